@@ -93,8 +93,8 @@ class Component : public RefTarget {
   friend class SceneObject;
   friend class World;
   friend class Registry;
-  template <class T>
-  friend std::unique_ptr<Component> MakeComponent();
+  template <class T, class... A>
+  friend std::unique_ptr<Component> MakeComponent(A&&... args);
 
   void RunAwake();
   void RunEnable();
@@ -115,9 +115,9 @@ class Component : public RefTarget {
 };
 
 // Creates a component of type T with its per-frame call flags set from what T overrides.
-template <class T>
-std::unique_ptr<Component> MakeComponent() {
-  auto c = std::make_unique<T>();
+template <class T, class... A>
+std::unique_ptr<Component> MakeComponent(A&&... args) {
+  auto c = std::make_unique<T>(std::forward<A>(args)...);
   c->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
   c->hasLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
   return c;

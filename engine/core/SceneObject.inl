@@ -6,13 +6,7 @@ namespace engine {
 template <class T, class... A>
 T& SceneObject::AddComponent(A&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
-  std::unique_ptr<Component> c;
-  if constexpr (sizeof...(A) == 0) {
-    c = MakeComponent<T>();
-  } else {
-    c = std::make_unique<T>(std::forward<A>(args)...);
-  }
-  return static_cast<T&>(AddComponent(std::move(c)));
+  return static_cast<T&>(AddComponent(MakeComponent<T>(std::forward<A>(args)...)));
 }
 
 template <class T>
