@@ -1,19 +1,50 @@
-# orchard_module(NAME DIR [DEPS ...]): a static library from every .cpp below DIR.
-# Components register themselves with the reflection registry from static initialisers, so
-# consumers link modules whole (see orchard_link_modules).
+# Project modules are OBJECT libraries: components register themselves with the reflection
+# registry from static initialisers, and objects linked directly are never dropped by the linker
+# the way unreferenced members of a static archive are. Executables link the closure of the
+# modules they use (computed in orchard_finalize), each module exactly once.
+
+# orchard_module(NAME DIR [DEPS ...]): a module from every .cpp below DIR.
 function(orchard_module name dir)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
-  add_library(${name} STATIC ${srcs})
+  add_library(${name} OBJECT ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  set_property(GLOBAL APPEND PROPERTY ORCHARD_MODULES ${name})
+  set_property(GLOBAL PROPERTY ORCHARD_DEPS_${name} ${M_DEPS})
 endfunction()
 
-# Link modules so that their self-registering types are never dropped by the linker.
+# Links modules (and, at finalize, every module they depend on) into an executable.
 function(orchard_link_modules target)
-  foreach(m ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${m}>")
+  set_property(TARGET ${target} APPEND PROPERTY ORCHARD_WANTS ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY ORCHARD_EXECUTABLES ${target})
+endfunction()
+
+function(_orchard_closure out)
+  get_property(modules GLOBAL PROPERTY ORCHARD_MODULES)
+  set(result "")
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue m)
+    if(m IN_LIST result OR NOT m IN_LIST modules)
+      continue()
+    endif()
+    list(APPEND result ${m})
+    get_property(deps GLOBAL PROPERTY ORCHARD_DEPS_${m})
+    list(APPEND queue ${deps})
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Called once at the end of the top-level CMakeLists, when every module is known.
+function(orchard_finalize)
+  get_property(exes GLOBAL PROPERTY ORCHARD_EXECUTABLES)
+  list(REMOVE_DUPLICATES exes)
+  foreach(exe ${exes})
+    get_property(wants TARGET ${exe} PROPERTY ORCHARD_WANTS)
+    _orchard_closure(closure ${wants})
+    target_link_libraries(${exe} PRIVATE ${closure})
   endforeach()
 endfunction()
 

@@ -50,6 +50,7 @@ class World {
   void Destroy(Component* component);
   void DestroyImmediate(SceneObject* object);
   void DontDestroyOnLoad(SceneObject& object);
+  void KeepOnLoad(SceneObject& root, bool keep) { root.keepOnLoad_ = keep; }
   // Objects under construction stay dormant until FinishBuilding activates them.
   SceneObject& CreateDormant(std::string name, Transform* parent = nullptr);
   void FinishBuilding(SceneObject& root);

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Scenes.h"
+
+using namespace engine;
+
+namespace {
+
+class Probe : public Component {
+ public:
+  int count = 0;
+  float speed = 1;
+  std::string label;
+  Ref<SceneObject> target;
+  Ref<Probe> peer;
+  std::vector<int> levels;
+  Event<> onPoke;
+  int awakes = 0;
+  void Awake() override { ++awakes; }
+  void Bump(int n) { count += n; }
+};
+
+}  // namespace
+
+ORCHARD_REFLECT(Probe) {
+  r.Field("count", &Probe::count);
+  r.Field("speed", &Probe::speed);
+  r.Field("label", &Probe::label);
+  r.Field("target", &Probe::target);
+  r.Field("peer", &Probe::peer);
+  r.Field("levels", &Probe::levels);
+  r.Field("onPoke", &Probe::onPoke);
+  r.Method("Bump", &Probe::Bump);
+}
+
+namespace {
+
+struct ErrorCase {
+  const char* name;
+  const char* text;
+  const char* path;     // expected JSON path in the message ("" for none)
+  const char* message;  // expected fragment of the message
+};
+
+const ErrorCase kErrors[] = {
+    {"syntax", "{\"objects\": [\n  {\"name\": }\n]}", "", "2:"},
+    {"not_object", "[]", "", "expected a scene object"},
+    {"missing_objects", "{}", "", "missing \"objects\""},
+    {"unknown_top_key", R"({"objects": [], "extra": 1})", "extra", "unknown key"},
+    {"unknown_object_key", R"({"objects": [{"nmae": "a"}]})", "objects[0].nmae", "unknown key"},
+    {"unknown_type", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
+     "objects[0].components[0].type", "unknown component type 'Nope'"},
+    {"unknown_field", R"({"objects": [{"components": [{"type": "Probe", "cont": 1}]}]})",
+     "objects[0].components[0].cont", "unknown field 'cont' of Probe"},
+    {"wrong_field_type", R"({"objects": [{"components": [{"type": "Probe", "count": "x"}]}]})",
+     "objects[0].components[0].count", "expected an integer"},
+    {"wrong_vector_element",
+     R"({"objects": [{"components": [{"type": "Probe", "levels": [1, "two"]}]}]})",
+     "objects[0].components[0].levels[1]", "expected an integer"},
+    {"bad_position", R"({"objects": [{"position": [1, 2]}]})", "objects[0].position",
+     "array of 3 numbers"},
+    {"unknown_ref", R"({"objects": [{"components": [{"type": "Probe", "target": "#ghost"}]}]})",
+     "objects[0].components[0].target", "no object with id 'ghost'"},
+    {"ref_without_component",
+     R"({"objects": [{"id": "a"}, {"components": [{"type": "Probe", "peer": "#a"}]}]})",
+     "objects[1].components[0].peer", "has the referenced component"},
+    {"unknown_template", R"({"objects": [{"use": "$Ghost"}]})", "objects[0].use",
+     "no template named 'Ghost'"},
+    {"template_cycle", R"({"templates": {"A": {"use": "$A"}}, "objects": []})", "templates.A",
+     "nest too deeply"},
+    {"duplicate_id", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "objects[1].id",
+     "duplicate id 'a'"},
+    {"event_unknown_method",
+     R"({"objects": [{"id": "a", "components": [{"type": "Probe",
+        "onPoke": [{"target": "#a", "component": "Probe", "call": "Nope"}]}]}]})",
+     "objects[0].components[0].onPoke[0].call", "a method registered for Probe"},
+    {"event_bad_arg",
+     R"({"objects": [{"id": "a", "components": [{"type": "Probe",
+        "onPoke": [{"target": "#a", "component": "Probe", "call": "Bump", "arg": "x"}]}]}]})",
+     "objects[0].components[0].onPoke[0].arg", "an integer argument"},
+};
+
+class SceneErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(SceneErrors, NameFilePathAndExpectationAndLeaveNothing) {
+  World world;
+  world.CreateObject("existing");
+  SceneError error;
+  EXPECT_FALSE(SceneLoader::LoadText(world, GetParam().text, "test.json", error));
+  std::string text = error.ToString();
+  EXPECT_NE(text.find("test.json"), std::string::npos) << text;
+  EXPECT_NE(text.find(GetParam().message), std::string::npos) << text;
+  EXPECT_EQ(error.path, GetParam().path) << text;
+  EXPECT_EQ(world.ObjectCount(), 1u) << "a failed load left objects behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Loader, SceneErrors, ::testing::ValuesIn(kErrors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneLoader, MinimalSceneLoads) {
+  World world;
+  SceneError error;
+  EXPECT_TRUE(SceneLoader::LoadText(world, R"({"objects": []})", "min.json", error));
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST(SceneLoader, MissingFileIsNamed) {
+  World world;
+  SceneError error;
+  EXPECT_FALSE(SceneLoader::LoadFile(world, "/no/such/scene.json", error));
+  EXPECT_NE(error.ToString().find("/no/such/scene.json"), std::string::npos);
+}
+
+TEST(SceneLoader, BuildsTreeWithFieldsReferencesTemplatesAndEvents) {
+  const char* text = R"({
+    "templates": {
+      "Walker": {"name": "Walker", "tag": "Customer",
+                 "components": [{"type": "Probe", "count": 1, "target": "#head"}],
+                 "children": [{"id": "head", "name": "Head"}]}
+    },
+    "objects": [
+      {"id": "town", "name": "Town1", "position": [1, 0, 2], "rotation": [0, 90, 0],
+       "children": [
+         {"id": "w1", "use": "$Walker", "name": "W1",
+          "components": [{"type": "Probe", "count": 5, "label": "first"}]},
+         {"id": "w2", "use": "$Walker", "active": false}
+       ]},
+      {"id": "ctl", "components": [{"type": "Probe", "peer": "#w1:Probe", "target": "$Walker",
+        "levels": [1, 2, 3],
+        "onPoke": [{"target": "#w1", "component": "Probe", "call": "Bump", "arg": 2},
+                   {"target": "#w2", "component": "GameObject", "call": "SetActive", "arg": true}]}]}
+    ]})";
+  World world;
+  SceneError error;
+  ASSERT_TRUE(SceneLoader::LoadText(world, text, "t.json", error)) << error.ToString();
+  SceneObject* w1 = world.Find("#w1");
+  SceneObject* w2 = world.Find("#w2");
+  ASSERT_TRUE(w1 && w2);
+  EXPECT_EQ(w1->name(), "W1");
+  EXPECT_EQ(w1->tag(), "Customer");
+  EXPECT_EQ(world.Find("Town1/W1"), w1);
+  auto* p1 = w1->GetComponent<Probe>();
+  EXPECT_EQ(p1->count, 5);
+  EXPECT_EQ(p1->label, "first");
+  EXPECT_EQ(p1->awakes, 1);
+  // Each use of the template gets its own "head".
+  EXPECT_EQ(p1->target.get(), &w1->transform().Find("Head")->gameObject());
+  auto* p2 = w2->GetComponent<Probe>();
+  EXPECT_EQ(p2->target.get(), &w2->transform().Find("Head")->gameObject());
+  EXPECT_EQ(p2->count, 1);
+  EXPECT_EQ(p2->awakes, 0);  // inactive: not awake yet
+  EXPECT_NEAR(w1->transform().position().x, 1.0f, 1e-5);
+
+  auto* ctl = world.Find("#ctl")->GetComponent<Probe>();
+  EXPECT_EQ(ctl->peer.get(), p1);
+  EXPECT_EQ(ctl->levels, (std::vector<int>{1, 2, 3}));
+  ASSERT_TRUE(ctl->target);
+  EXPECT_FALSE(ctl->target->activeInHierarchy());  // templates never run
+  ctl->onPoke.Invoke();
+  EXPECT_EQ(p1->count, 7);
+  EXPECT_TRUE(w2->activeInHierarchy());
+
+  SceneObject* copy = world.Instantiate(*ctl->target);
+  auto* pc = copy->GetComponent<Probe>();
+  EXPECT_EQ(pc->target.get(), &copy->transform().Find("Head")->gameObject());
+  EXPECT_EQ(pc->awakes, 1);
+}
+
+class ScenesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("orchard-scenes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    Write("build.json", R"({"scenes": ["a.json", "b.json"]})");
+    Write("a.json", R"({"objects": [{"id": "a", "name": "A"}]})");
+    Write("b.json", R"({"objects": [{"id": "b", "name": "B",
+                         "components": [{"type": "Probe"}]}]})");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(ScenesTest, LoadByIndexReplacesSceneButKeepsKeptObjects) {
+  World world;
+  auto& scenes = world.Emplace<Scenes>(world);
+  SceneError error;
+  ASSERT_TRUE(scenes.LoadBuildList((dir_ / "build.json").string(), error)) << error.ToString();
+  ASSERT_TRUE(scenes.LoadNow(0, error)) << error.ToString();
+  auto& service = world.CreateObject("Service");
+  world.DontDestroyOnLoad(service);
+  EXPECT_TRUE(world.Find("#a"));
+  scenes.Load(1);
+  world.Step();
+  EXPECT_FALSE(world.Find("#a"));
+  EXPECT_TRUE(world.Find("#b"));
+  EXPECT_TRUE(world.Find("Service"));
+  EXPECT_EQ(scenes.activeSceneIndex(), 1);
+  EXPECT_FALSE(scenes.LoadNow(7, error));
+  EXPECT_TRUE(world.Find("#b")) << "a failed load must keep the current scene";
+}
+
+TEST_F(ScenesTest, AsyncLoadHoldsActivationUntilAllowed) {
+  World world;
+  auto& scenes = world.Emplace<Scenes>(world);
+  SceneError error;
+  ASSERT_TRUE(scenes.LoadBuildList((dir_ / "build.json").string(), error));
+  ASSERT_TRUE(scenes.LoadNow(0, error));
+  auto op = scenes.LoadAsync(1);
+  op->allowSceneActivation = false;
+  float last = 0;
+  for (int i = 0; i < 10; ++i) {
+    world.Step();
+    EXPECT_GE(op->progress(), last);
+    last = op->progress();
+  }
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_TRUE(world.Find("#a"));
+  SceneObject* b = world.Find("#b");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->GetComponent<Probe>()->awakes, 0) << "held scene must not run yet";
+  op->allowSceneActivation = true;
+  world.Step();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  EXPECT_FALSE(world.Find("#a"));
+  EXPECT_EQ(world.Find("#b")->GetComponent<Probe>()->awakes, 1);
+}
+
+}  // namespace
