@@ -1,0 +1,68 @@
+#pragma once
+// The automation protocol: one command a line in, one JSON object a line out. Scripts drive the
+// joystick, advance time, press buttons, call registered methods and read the game state.
+// Later subsystems add their own commands and inspection details through Register/AddInspector.
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/FieldCodec.h"
+#include "engine/core/World.h"
+
+namespace app {
+
+using engine::Json;
+
+class Automation {
+ public:
+  // A command gets its arguments (the words after its name) and the raw rest of the line; it
+  // returns the JSON line to print, or sets `error`.
+  struct Call {
+    std::vector<std::string> args;
+    std::string rest;  // the line after the command name, untrimmed of inner spaces
+  };
+  using Handler = std::function<Json(const Call&, std::string& error)>;
+  using Inspector = std::function<void(const engine::Component&, Json& out)>;
+
+  Automation(engine::World& world, std::ostream& out);
+
+  void Register(std::string name, std::string usage, Handler handler);
+  // Adds detail to the JSON of every component (and to the object) that `inspect` prints.
+  void AddInspector(Inspector inspector);
+
+  // Runs one line (number `lineNumber` for errors). Returns false when the line was bad.
+  bool Execute(std::string_view line, int lineNumber);
+  bool quitRequested() const { return quit_; }
+  int errors() const { return errors_; }
+
+  // Resolves "#id" or a path; fills `error` when nothing matches.
+  engine::SceneObject* Resolve(const std::string& ref, std::string& error) const;
+  Json Inspect(const engine::SceneObject& object) const;
+
+  // Joystick axes set with `stick`, held until changed; the UI's joystick reads them.
+  float stickX() const { return stickX_; }
+  float stickZ() const { return stickZ_; }
+  void SetStickSink(std::function<void(float, float)> sink) { stickSink_ = std::move(sink); }
+
+ private:
+  struct Command {
+    std::string usage;
+    Handler handler;
+  };
+  void RegisterBuiltins();
+  void PrintError(const std::string& message, int line);
+
+  engine::World& world_;
+  std::ostream& out_;
+  std::map<std::string, Command, std::less<>> commands_;
+  std::vector<Inspector> inspectors_;
+  std::function<void(float, float)> stickSink_;
+  float stickX_ = 0, stickZ_ = 0;
+  bool quit_ = false;
+  int errors_ = 0;
+};
+
+}  // namespace app

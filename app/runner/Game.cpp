@@ -1,0 +1,71 @@
+#include "app/runner/Game.h"
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scenes.h"
+
+namespace app {
+namespace {
+std::atomic<bool> gInterrupted{false};  // set from the signal handler only
+extern "C" void OnInterrupt(int) { gInterrupted = true; }
+}  // namespace
+
+Game::Game(const Options& options, std::string assets, std::ostream& out)
+    : options_(options),
+      assets_(std::move(assets)),
+      world_(std::make_unique<engine::World>(options.seed)),
+      automation_(std::make_unique<Automation>(*world_, out)) {}
+
+Game::~Game() {
+  world_->Quit();
+  automation_.reset();
+  world_.reset();
+}
+
+std::optional<int> Game::Boot() {
+  auto& scenes = world_->Emplace<engine::Scenes>(*world_);
+  engine::SceneError error;
+  if (!options_.scene.empty()) {
+    if (!scenes.LoadFileNow(options_.scene, error)) {
+      std::cerr << "orchard: cannot load scene: " << error.ToString() << '\n';
+      return kExitBadInput;
+    }
+    return std::nullopt;
+  }
+  if (assets_.empty()) {
+    std::cerr << "orchard: no assets folder found (use --assets DIR or set ORCHARD_ASSETS)\n";
+    return kExitRuntime;
+  }
+  if (!scenes.LoadBuildList(assets_ + "/scenes/build.json", error) || !scenes.LoadNow(0, error)) {
+    std::cerr << "orchard: cannot load scene: " << error.ToString() << '\n';
+    return kExitBadInput;
+  }
+  return std::nullopt;
+}
+
+int Game::RunHeadless(std::istream* script) {
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
+  engine::World& w = *world_;
+  if (script) {
+    std::string line;
+    int number = 0;
+    while (!gInterrupted && !automation_->quitRequested() && std::getline(*script, line)) {
+      ++number;
+      if (!automation_->Execute(line, number) && options_.strict) return kExitBadInput;
+    }
+    if (automation_->quitRequested() || !options_.seconds) return kExitOk;
+  }
+  // With no script and no --seconds the game runs until it is interrupted.
+  const double limit = options_.seconds.value_or(-1);
+  while (!gInterrupted && !automation_->quitRequested() &&
+         (limit < 0 || w.time().unscaledTime() + 1e-9 < limit)) {
+    w.Step();
+  }
+  return kExitOk;
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+// Sets up a world for a run (scene systems, the first scene) and drives it headless: a fixed
+// step, the automation script, and the stop conditions. The windowed frontend reuses the setup.
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/automation/Automation.h"
+#include "app/runner/Options.h"
+#include "engine/core/World.h"
+
+namespace app {
+
+class Game {
+ public:
+  Game(const Options& options, std::string assets, std::ostream& out);
+  ~Game();
+
+  // Loads the first scene (--scene, else build index 0). Returns an exit code on failure.
+  std::optional<int> Boot();
+  // Runs headless until the script and --seconds are done. Returns the exit code.
+  int RunHeadless(std::istream* script);
+
+  engine::World& world() { return *world_; }
+  Automation& automation() { return *automation_; }
+  const Options& options() const { return options_; }
+
+ private:
+  Options options_;
+  std::string assets_;
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<Automation> automation_;
+};
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#include "app/runner/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace app {
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+  CLI::App cli{"Orchard Market: grow, carry and sell apples, juice and jam.", "orchard"};
+  cli.add_flag("--headless", o.headless, "Run without a window, audio device or GPU, fixed step");
+  cli.add_option("--scene", o.scene, "Run this scene file instead of the build list")
+      ->check(CLI::ExistingFile);
+  double seconds = 0;
+  auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after N simulated seconds")
+                         ->check(CLI::NonNegativeNumber);
+  cli.add_option("--seed", o.seed, "Seed of the game's random generator");
+  cli.add_option("--data-dir", o.dataDir, "Folder of the persistent store");
+  cli.add_option("--script", o.script, "Automation script file, or - for standard input");
+  cli.add_flag("--strict", o.strict, "Exit 2 at the first bad script line");
+  cli.add_option("--assets", o.assets, "Assets folder")->check(CLI::ExistingDirectory);
+  cli.add_option("--screenshot", o.screenshot, "Windowed: save a PNG after --seconds and exit");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "orchard: " << e.what() << "\n(run orchard --help for the options)\n";
+    return kExitBadInput;
+  }
+  if (secondsOpt->count()) o.seconds = seconds;
+  if (!o.screenshot.empty() && !o.seconds) o.seconds = 1.0;
+  return std::nullopt;
+}
+
+namespace {
+bool HasBuildList(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::exists(dir / "scenes" / "build.json", ec);
+}
+
+std::string Search(std::filesystem::path from) {
+  std::error_code ec;
+  from = std::filesystem::weakly_canonical(from, ec);
+  for (int i = 0; i < 8 && !from.empty(); ++i) {
+    if (HasBuildList(from / "assets")) return (from / "assets").string();
+    if (from == from.parent_path()) break;
+    from = from.parent_path();
+  }
+  return {};
+}
+}  // namespace
+
+std::string FindAssets(const Options& options, const char* argv0) {
+  if (!options.assets.empty()) return options.assets;
+  if (const char* env = std::getenv("ORCHARD_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
+  if (std::string found = Search(exe.parent_path()); !found.empty()) return found;
+  return Search(std::filesystem::current_path(ec));
+}
+
+}  // namespace app
