@@ -50,7 +50,8 @@ bool ReadConstant(const Json& j, ParamKind kind, Arg& out, FieldReadContext& ctx
         return true;
       }
       if (!j.is_string()) return ctx.Error("a reference argument"), false;
-      auto [objectPart, typeName] = SplitRef(j.get<std::string>());
+      const std::string ref = j.get<std::string>();
+      auto [objectPart, typeName] = SplitRef(ref);
       SceneObject* o = ctx.ResolveObject(objectPart);
       if (!o) return false;
       if (kind == ParamKind::Object || typeName.empty()) {

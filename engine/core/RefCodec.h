@@ -23,7 +23,8 @@ struct FieldCodec<Ref<T>> {
       return true;
     }
     if (!j.is_string()) return ctx.Error("a reference string (\"#id\", \"#id:Type\" or \"$Template\")"), false;
-    auto [objectPart, typeName] = detail::SplitRef(j.get<std::string>());
+    const std::string ref = j.get<std::string>();
+    auto [objectPart, typeName] = detail::SplitRef(ref);
     SceneObject* o = ctx.ResolveObject(objectPart);
     if (!o) return false;
     if constexpr (std::is_same_v<T, SceneObject>) {
