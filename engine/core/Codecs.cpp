@@ -8,16 +8,12 @@ namespace engine {
 bool FieldCodec<glm::quat>::Read(const Json& j, glm::quat& v, FieldReadContext& ctx) {
   glm::vec3 euler;
   if (!FieldCodec<glm::vec3>::Read(j, euler, ctx)) return false;
-  SceneObject* none = nullptr;
-  (void)none;
-  glm::vec3 r = glm::radians(euler);
-  v = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-      glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  v = QuatFromEuler(euler);
   return true;
 }
 
 Json FieldCodec<glm::quat>::Write(const glm::quat& v) {
-  return Json::array({v.w, v.x, v.y, v.z});
+  return FieldCodec<glm::vec3>::Write(EulerFromQuat(v));
 }
 
 namespace detail {

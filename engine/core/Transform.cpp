@@ -44,6 +44,9 @@ glm::vec3 ToEuler(const glm::quat& q) {
 
 }  // namespace
 
+glm::quat QuatFromEuler(const glm::vec3& degrees) { return FromEuler(degrees); }
+glm::vec3 EulerFromQuat(const glm::quat& rotation) { return ToEuler(rotation); }
+
 glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation_ = FromEuler(d); }
 glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }

@@ -12,6 +12,10 @@ namespace engine {
 
 class SceneObject;
 
+// Euler angles in degrees (applied Z, X, then Y) to and from a rotation.
+glm::quat QuatFromEuler(const glm::vec3& degrees);
+glm::vec3 EulerFromQuat(const glm::quat& rotation);
+
 class Transform : public RefTarget {
  public:
   explicit Transform(SceneObject& owner) : owner_(owner) {}

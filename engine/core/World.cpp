@@ -13,6 +13,7 @@ World::~World() {
   tearingDown_ = true;
   for (SceneObject* root : Roots()) DestroyNow(*root);
   objects_.clear();
+  MergeNewSystems();
   systems_.clear();
   routines_.StopAll();
 }
@@ -20,21 +21,23 @@ World::~World() {
 // ---- the frame -------------------------------------------------------------------------------
 
 void World::Step(double delta) {
+  MergeNewSystems();
   inFrame_ = true;
   time_.Advance(delta);
   mainThread_.Drain();
   RunStarts();
-  for (auto& s : systems_) s->PreUpdate();
+  ForEachSystem([](WorldSystem& s) { s.PreUpdate(); });
   RunUpdates(updaters_, false);
   RunInvokes();
   routines_.RunFrame();
-  for (auto& s : systems_) s->PostUpdate();
+  ForEachSystem([](WorldSystem& s) { s.PostUpdate(); });
   RunUpdates(lateUpdaters_, true);
   routines_.RunEndOfFrame();
-  for (auto& s : systems_) s->EndOfFrame();
+  ForEachSystem([](WorldSystem& s) { s.EndOfFrame(); });
   RunDestroys();
-  for (auto& s : systems_) s->FrameEnd();
+  ForEachSystem([](WorldSystem& s) { s.FrameEnd(); });
   inFrame_ = false;
+  MergeNewSystems();
 }
 
 void World::StepFrames(int frames, double delta) {
@@ -396,7 +399,7 @@ void World::SetApplicationPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
   ForEachLiveComponent([paused](Component& c) { c.OnApplicationPause(paused); });
-  for (auto& s : systems_) s->ApplicationPause(paused);
+  Notify([paused](WorldSystem& s) { s.ApplicationPause(paused); });
 }
 
 void World::NotifyLowMemory() {
@@ -404,17 +407,26 @@ void World::NotifyLowMemory() {
 }
 
 void World::Quit() {
-  for (auto& s : systems_) s->Quit();
+  Notify([](WorldSystem& s) { s.Quit(); });
 }
 
 void World::NotifySceneLoaded() {
-  for (auto& s : systems_) s->SceneLoaded();
+  MergeNewSystems();  // systems the new scene's components made must hear of it
+  Notify([](WorldSystem& s) { s.SceneLoaded(); });
 }
 
+// A system made while the world walks its systems (say, by the first collider of a scene) joins
+// the walk at the next frame boundary; Get finds it at once.
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
-  WorldSystem* raw = system.get();
-  systemIndex_[type] = raw;
-  systems_.push_back(std::move(system));
+  systemIndex_[type] = system.get();
+  newSystems_.push_back(std::move(system));
+  if (!inFrame_ && !notifying_) MergeNewSystems();
+}
+
+void World::MergeNewSystems() {
+  if (newSystems_.empty()) return;
+  for (auto& s : newSystems_) systems_.push_back(std::move(s));
+  newSystems_.clear();
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a->order() < b->order(); });
 }

@@ -141,9 +141,26 @@ class World {
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
+  std::vector<std::unique_ptr<WorldSystem>> newSystems_;  // added while a phase runs
+  void MergeNewSystems();
+  template <class F>
+  void ForEachSystem(F&& f) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+  }
   std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
   bool paused_ = false;
   bool inFrame_ = false;
+  bool notifying_ = false;
+  template <class F>
+  void Notify(F&& f) {
+    bool outer = !notifying_;
+    notifying_ = true;
+    ForEachSystem(f);
+    if (outer) {
+      notifying_ = false;
+      if (!inFrame_) MergeNewSystems();
+    }
+  }
   bool tearingDown_ = false;
 };
 

@@ -203,3 +203,25 @@ TEST(Lifecycle, FindByPathAndTag) {
 }
 
 }  // namespace
+
+namespace {
+TEST(TransformMath, EulerRoundTripsAndParentsCompose) {
+  const glm::vec3 cases[] = {{0, 90, 0}, {30, 45, 10}, {10, 200, 350}, {80, 0, 0}};
+  for (const auto& e : cases) {
+    glm::quat q = engine::QuatFromEuler(e);
+    glm::quat back = engine::QuatFromEuler(engine::EulerFromQuat(q));
+    EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-4f) << e.x << "," << e.y << "," << e.z;
+  }
+  engine::World world;
+  auto& parent = world.CreateObject("p");
+  auto& child = world.CreateObject("c", &parent.transform());
+  parent.transform().SetLocalPosition({1, 0, 0});
+  parent.transform().SetLocalEulerAngles({0, 90, 0});
+  child.transform().SetLocalPosition({0, 0, 1});
+  glm::vec3 p = child.transform().position();
+  EXPECT_NEAR(p.x, 2.0f, 1e-5f);  // +Z turned 90 degrees about Y points along +X
+  EXPECT_NEAR(p.z, 0.0f, 1e-5f);
+  child.transform().SetParent(nullptr, true);
+  EXPECT_NEAR(child.transform().position().x, 2.0f, 1e-5f);
+}
+}  // namespace

@@ -1,0 +1,98 @@
+// Cost of one physics step (sync, broadphase, trigger events) as a town grows at constant
+// density: 70% static colliders (walls, trees, facility triggers), 30% moving actors with a
+// trigger each. Per-step time should grow about linearly with the collider count.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+
+using namespace engine;
+
+namespace {
+
+struct Listener : Component {
+  void OnTriggerEnter(Collider&) override { ++calls; }
+  void OnTriggerStay(Collider&) override { ++calls; }
+  void OnTriggerExit(Collider&) override { ++calls; }
+  long calls = 0;
+};
+
+struct Town {
+  explicit Town(int count) : rng(5) {
+    side = std::sqrt(static_cast<float>(count)) * 3.0f;  // one collider per 9 square units
+    std::uniform_real_distribution<float> at(0, side), unit(0, 1);
+    for (int i = 0; i < count; ++i) {
+      SceneObject& o = world.CreateObject("c" + std::to_string(i));
+      o.transform().SetPosition({at(rng), 0, at(rng)});
+      o.AddComponent<Listener>();
+      if (i % 10 < 7) {
+        o.SetStatic(true);
+        if (unit(rng) < 0.3f) {
+          auto& stall = o.AddComponent<BoxCollider>();
+          stall.size = {3, 2, 3};
+          stall.isTrigger = true;
+        } else {
+          o.AddComponent<BoxCollider>().size = {1, 3, 1 + 3 * unit(rng)};
+        }
+      } else {
+        auto& body = o.AddComponent<CapsuleCollider>();
+        body.radius = 0.4f;
+        body.height = 1.8f;
+        o.AddComponent<SphereCollider>().isTrigger = true;
+        walkers.push_back(&o.transform());
+        headings.push_back(unit(rng) * 6.2831853f);
+      }
+    }
+    world.Step();
+  }
+
+  // Actors walk and turn at the town's edges, as customers and workers do.
+  void Walk() {
+    for (std::size_t i = 0; i < walkers.size(); ++i) {
+      glm::vec3 p = walkers[i]->position();
+      p += glm::vec3(std::cos(headings[i]), 0, std::sin(headings[i])) * 0.08f;
+      if (p.x < 0 || p.x > side || p.z < 0 || p.z > side) headings[i] += 3.1415926f;
+      walkers[i]->SetPosition(p);
+    }
+  }
+
+  World world;
+  std::mt19937 rng;
+  float side;
+  std::vector<Transform*> walkers;
+  std::vector<float> headings;
+};
+
+void BM_TriggerStep(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Town town(count);
+  PhysicsWorld& physics = *town.world.Get<PhysicsWorld>();
+  for (auto _ : state) {
+    town.Walk();
+    physics.Step();
+  }
+  state.SetComplexityN(count);
+  state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+  state.counters["contacts"] = static_cast<double>(physics.contactCount());
+  state.counters["ns_per_collider"] = benchmark::Counter(
+      static_cast<double>(physics.colliderCount()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_TriggerStep)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();

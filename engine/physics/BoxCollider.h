@@ -1,0 +1,15 @@
+#pragma once
+// A box volume: `size` along the object's local axes, around `center`.
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class BoxCollider : public Collider {
+ public:
+  glm::vec3 size{1.0f};
+
+  WorldShape ComputeWorldShape() const override;
+  std::string CheckDimensions() const override;
+};
+
+}  // namespace engine
