@@ -1,0 +1,71 @@
+#pragma once
+// The state of one crowd agent. The crowd owns it; bindings read it back through
+// NavCrowd::Find and change it only through the crowd.
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <limits>
+
+#include "engine/nav/NavTypes.h"
+
+namespace engine {
+
+struct NavAgentParams {
+  float radius = 0.5f;
+  float height = 2.0f;
+  float speed = 3.5f;           // units per second
+  float angularSpeed = 120.0f;  // degrees per second, for the facing
+  float acceleration = 8.0f;    // units per second squared
+  float stoppingDistance = 0.0f;
+  bool autoBraking = true;  // slow down so as to stop at the goal
+};
+
+// A slot in the crowd; the generation tells a reused slot from the agent that had it before.
+struct NavAgentId {
+  std::uint32_t index = std::numeric_limits<std::uint32_t>::max();
+  std::uint32_t generation = 0;
+  bool valid() const { return index != std::numeric_limits<std::uint32_t>::max(); }
+  friend bool operator==(const NavAgentId&, const NavAgentId&) = default;
+};
+
+struct NavCrowdAgent {
+  static constexpr int kMaxCorners = 24;
+
+  NavAgentParams params;
+  glm::vec3 position{0.0f};
+  glm::vec3 velocity{0.0f};
+  float yaw = 0.0f;  // degrees about +Y; 0 faces +Z
+
+  glm::vec3 destination{0.0f};
+  bool hasDestination = false;
+  bool hasPath = false;
+  bool pathPending = false;
+  bool stopped = false;
+  bool placed = false;   // on the current mesh
+  bool walking = false;  // following its path this step
+  bool arrived = false;  // reached the end of its path
+  bool settling = false; // at rest but may overlap others; resolved on its steering ticks
+  int settleTicks = 0;   // steering ticks of settling left before it gives up
+  bool moved = false;    // position or facing changed since the binding last read it
+  NavPathStatus pathStatus = NavPathStatus::Invalid;
+  float remainingDistance = std::numeric_limits<float>::infinity();
+
+  // ---- the crowd's working state ----
+  std::uint32_t poly = 0;    // polygon under `validPosition`
+  glm::vec3 validPosition{0.0f};  // last position checked against the mesh
+  glm::vec3 separation{0.0f};     // push away from neighbours, refreshed when steering
+  float steerTimer = 0.0f;
+  float stallTimer = 0.0f;
+  float lastRemaining = 0.0f;
+  float replanCooldown = 0.0f;
+  float desiredSpeed = 0.0f;  // the speed asked for in the last step, braking included
+  bool truncated = false;  // the corners stop short of the goal; plan again at the last one
+  int cornerCount = 0;
+  int cornerIndex = 0;
+  std::array<glm::vec3, kMaxCorners> corners{};
+  std::array<float, kMaxCorners> tail{};  // path length from each corner to the last
+  std::uint32_t generation = 0;
+  bool alive = false;
+};
+
+}  // namespace engine

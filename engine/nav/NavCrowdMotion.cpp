@@ -1,0 +1,267 @@
+// The per-step motion of the crowd: path following every step, steering on each agent's tick.
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/nav/NavCrowd.h"
+
+namespace engine {
+namespace {
+
+constexpr float kArriveEpsilon = 0.01f;
+constexpr float kCornerReach = 0.05f;
+constexpr float kMinBrakeFraction = 0.1f;  // braking never crawls slower than this share
+constexpr float kStallProgress = 0.25f;    // share of the asked speed that counts as progress
+constexpr int kMaxVisited = 16;
+constexpr int kSettleTicks = 30;
+
+glm::vec2 XZ(const glm::vec3& v) { return {v.x, v.z}; }
+
+float WrapDegrees(float d) {
+  d = std::fmod(d + 180.0f, 360.0f);
+  if (d < 0) d += 360.0f;
+  return d - 180.0f;
+}
+
+bool PassedCorner(const NavCrowdAgent& a) {
+  const glm::vec2 corner = XZ(a.corners[a.cornerIndex]);
+  const glm::vec2 toAgent = XZ(a.position) - corner;
+  if (glm::dot(toAgent, toAgent) <= kCornerReach * kCornerReach) return true;
+  // Past the line through the corner across the segment: pushed agents never orbit a corner.
+  const glm::vec2 segment = corner - XZ(a.corners[a.cornerIndex - 1]);
+  return glm::dot(toAgent, segment) >= 0;
+}
+
+}  // namespace
+
+void NavCrowd::Step(float dt) {
+  SyncMesh();
+  if (!mesh_.isBuilt()) return;
+  ProcessPaths();
+  if (!(dt > 0)) return;
+  bool busy = false;
+  for (const NavCrowdAgent& a : agents_) busy = busy || (a.alive && (a.walking || a.settling));
+  if (!busy) return;
+  BuildGrid();
+  for (std::uint32_t i = 0; i < agents_.size(); ++i) {
+    NavCrowdAgent& a = agents_[i];
+    if (!a.alive) continue;
+    if (a.walking) {
+      Advance(i, dt);
+    } else if (a.settling) {
+      Settle(i, dt);
+    }
+  }
+}
+
+void NavCrowd::BuildGrid() {
+  float maxRadius = 0;
+  for (const NavCrowdAgent& a : agents_) {
+    if (a.alive && a.placed) maxRadius = std::max(maxRadius, a.params.radius);
+  }
+  gridRange_ = 2.0f * maxRadius + settings_.separationMargin;
+  grid_.Begin(gridRange_, live_);
+  for (std::uint32_t i = 0; i < agents_.size(); ++i) {
+    if (agents_[i].alive && agents_[i].placed) grid_.Add(i, agents_[i].position);
+  }
+  grid_.Finish();
+}
+
+void NavCrowd::Advance(std::uint32_t index, float dt) {
+  NavCrowdAgent& a = agents_[index];
+  a.replanCooldown -= dt;
+  a.steerTimer -= dt;
+  if (a.steerTimer <= 0) {
+    a.steerTimer = std::max(a.steerTimer + settings_.steerInterval, 0.0f);
+    Steer(index);
+    if (!a.walking) return;
+  }
+  while (a.cornerIndex < a.cornerCount - 1 && PassedCorner(a)) PassCorner(a);
+
+  const glm::vec3 corner = a.corners[a.cornerIndex];
+  const bool last = a.cornerIndex == a.cornerCount - 1;
+  const bool final = last && !a.truncated;
+  glm::vec2 to = XZ(corner) - XZ(a.position);
+  const float d = glm::length(to);
+  a.remainingDistance = glm::distance(a.position, corner) + a.tail[a.cornerIndex];
+  if (last && a.truncated && d < 2.0f * a.params.radius) RequestPath(index);
+  if (final && a.remainingDistance <= std::max(a.params.stoppingDistance, kArriveEpsilon)) {
+    Arrive(a);
+    return;
+  }
+
+  const NavAgentParams& p = a.params;
+  float speed = p.speed;
+  if (final && p.autoBraking) {
+    const float brake = std::max(a.remainingDistance - p.stoppingDistance, 0.0f);
+    speed = std::min(speed, std::max(std::sqrt(2.0f * p.acceleration * brake),
+                                     kMinBrakeFraction * p.speed));
+  }
+  a.desiredSpeed = speed;
+  const glm::vec2 dir = d > 1e-5f ? to / d : glm::vec2(0.0f);
+  glm::vec2 desired = dir * speed + XZ(a.separation) * (p.speed * settings_.separationWeight);
+  const float desiredLength = glm::length(desired);
+  if (desiredLength > p.speed) desired *= p.speed / desiredLength;
+
+  glm::vec2 velocity = XZ(a.velocity);
+  glm::vec2 change = desired - velocity;
+  const float maxChange = p.acceleration * dt;
+  const float changeLength = glm::length(change);
+  if (changeLength > maxChange) change *= maxChange / changeLength;
+  velocity += change;
+  const glm::vec2 step = velocity * dt;
+  const float stepLength = glm::length(step);
+
+  if (final && p.stoppingDistance <= kArriveEpsilon && stepLength >= d && glm::dot(step, dir) > 0) {
+    Validate(a, corner);  // lands on the goal this step
+    a.velocity = glm::vec3(velocity.x, 0.0f, velocity.y);
+    Turn(a, dt);
+    Arrive(a);
+    return;
+  }
+  const float rise = d > 1e-5f ? (corner.y - a.position.y) * std::min(1.0f, stepLength / d) : 0.0f;
+  a.position += glm::vec3(step.x, rise, step.y);
+  a.velocity = glm::vec3(velocity.x, rise / dt, velocity.y);
+  a.moved = true;
+  Turn(a, dt);
+}
+
+void NavCrowd::Steer(std::uint32_t index) {
+  NavCrowdAgent& a = agents_[index];
+  const bool blocked = Validate(a, a.position);
+  Separate(index);
+
+  const float progress = a.lastRemaining - a.remainingDistance;
+  const bool stalled = progress < kStallProgress * a.desiredSpeed * settings_.steerInterval;
+  a.stallTimer = stalled ? a.stallTimer + settings_.steerInterval : 0.0f;
+  a.lastRemaining = a.remainingDistance;
+  if (a.stallTimer >= settings_.stallTime) {
+    a.stallTimer = 0;
+    const bool nearGoal = !a.truncated && a.cornerIndex == a.cornerCount - 1 &&
+                          a.remainingDistance <= a.params.stoppingDistance + 2.0f * a.params.radius;
+    if (nearGoal) {
+      Arrive(a);  // others stand on the goal; this is as close as it gets
+      return;
+    }
+    Replan(index);
+  }
+  if (blocked) Replan(index);
+}
+
+void NavCrowd::Separate(std::uint32_t index) {
+  NavCrowdAgent& a = agents_[index];
+  glm::vec2 push(0.0f);
+  grid_.ForEachNear(a.position, [&](std::uint32_t j) {
+    if (j == index) return;
+    NavCrowdAgent& b = agents_[j];
+    const float touch = a.params.radius + b.params.radius;
+    const float range = touch + settings_.separationMargin;
+    glm::vec2 away = XZ(a.position) - XZ(b.position);
+    const float d2 = glm::dot(away, away);
+    if (d2 >= range * range) return;
+    const float d = std::sqrt(d2);
+    // Agents on the same spot part in a fixed direction so that a run stays reproducible.
+    away = d > 1e-4f ? away / d : glm::vec2(index < j ? 1.0f : -1.0f, 0.0f);
+    push += away * ((range - d) / range);
+    // Agents at rest are not steered; one in the way is shoved aside instead.
+    if (!b.walking && b.placed && d < touch) {
+      const glm::vec2 shove = -away * (0.5f * (touch - d));
+      Validate(b, b.position + glm::vec3(shove.x, 0.0f, shove.y));
+      b.settling = true;
+      b.settleTicks = kSettleTicks;
+    }
+  });
+  const float length = glm::length(push);
+  if (length > 1.0f) push /= length;
+  a.separation = glm::vec3(push.x, 0.0f, push.y);
+}
+
+void NavCrowd::Settle(std::uint32_t index, float dt) {
+  NavCrowdAgent& a = agents_[index];
+  a.steerTimer -= dt;
+  if (a.steerTimer > 0) return;
+  a.steerTimer = std::max(a.steerTimer + settings_.steerInterval, 0.0f);
+  glm::vec2 out(0.0f);
+  grid_.ForEachNear(a.position, [&](std::uint32_t j) {
+    if (j == index) return;
+    const NavCrowdAgent& b = agents_[j];
+    const float touch = a.params.radius + b.params.radius;
+    glm::vec2 away = XZ(a.position) - XZ(b.position);
+    const float d = glm::length(away);
+    if (d >= touch) return;
+    away = d > 1e-4f ? away / d : glm::vec2(index < j ? 1.0f : -1.0f, 0.0f);
+    // Walkers make their own way round; two resting agents each take half.
+    out += away * ((touch - d) * (b.walking ? 0.25f : 0.5f));
+  });
+  // Pinned agents (against a wall, in a tight crowd) give up after a while.
+  if (glm::dot(out, out) < 1e-6f || --a.settleTicks <= 0) {
+    a.settling = false;
+    return;
+  }
+  Validate(a, a.position + glm::vec3(out.x, 0.0f, out.y));
+}
+
+bool NavCrowd::Validate(NavCrowdAgent& a, const glm::vec3& to) {
+  const dtNavMeshQuery& q = mesh_.query();
+  dtPolyRef visited[kMaxVisited];
+  int count = 0;
+  float result[3];
+  if (dtStatusFailed(q.moveAlongSurface(a.poly, &a.validPosition.x, &to.x, &mesh_.filter(), result,
+                                        visited, &count, kMaxVisited)) ||
+      count == 0) {
+    NavPoint p;
+    if (!FindPlacement(to, p)) return true;
+    a.poly = p.poly;
+    a.position = a.validPosition = p.position;
+    a.moved = true;
+    return true;
+  }
+  a.poly = visited[count - 1];
+  float h = result[1];
+  if (dtStatusSucceed(q.getPolyHeight(a.poly, result, &h))) result[1] = h;
+  const float dx = result[0] - to.x, dz = result[2] - to.z;
+  const bool blocked = dx * dx + dz * dz > 1e-6f;
+  if (a.position.x != result[0] || a.position.y != result[1] || a.position.z != result[2]) {
+    a.moved = true;
+  }
+  a.position = a.validPosition = {result[0], result[1], result[2]};
+  return blocked;
+}
+
+void NavCrowd::PassCorner(NavCrowdAgent& a) {
+  // Checked in two legs, so that the chord never cuts the inside of the turn off the mesh.
+  const glm::vec3 beyond = a.position;
+  Validate(a, a.corners[a.cornerIndex]);
+  Validate(a, beyond);
+  ++a.cornerIndex;
+}
+
+void NavCrowd::Arrive(NavCrowdAgent& a) {
+  a.remainingDistance =
+      glm::distance(a.position, a.corners[a.cornerIndex]) + a.tail[a.cornerIndex];
+  a.arrived = true;
+  a.settling = true;
+  a.settleTicks = kSettleTicks;
+  a.stallTimer = 0;
+  StopWalking(a);
+}
+
+void NavCrowd::StopWalking(NavCrowdAgent& a) {
+  a.walking = false;
+  a.velocity = glm::vec3(0.0f);
+  a.separation = glm::vec3(0.0f);
+}
+
+void NavCrowd::Turn(NavCrowdAgent& a, float dt) {
+  const glm::vec2 v = XZ(a.velocity);
+  if (glm::dot(v, v) < 1e-6f) return;
+  const float target = glm::degrees(std::atan2(v.x, v.y));
+  const float delta = WrapDegrees(target - a.yaw);
+  const float limit = a.params.angularSpeed * dt;
+  a.yaw = WrapDegrees(a.yaw + std::clamp(delta, -limit, limit));
+  a.moved = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/nav/NavSystem.h"
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavSceneGeometry.h"
+
+namespace engine {
+namespace {
+constexpr float kMovedSquared = 1e-6f;  // a transform moved farther than 1 mm by other code
+
+float YawOf(const Transform& t) {
+  const glm::vec3 f = t.forward();
+  return glm::degrees(std::atan2(f.x, f.z));
+}
+}  // namespace
+
+NavSystem::NavSystem(World& world, NavBuildSettings settings, NavCrowdSettings crowd)
+    : world_(world), settings_(settings), crowd_(mesh_, crowd) {}
+
+NavSystem::~NavSystem() {
+  for (NavAgent* a : agents_) a->system_ = nullptr;
+}
+
+void NavSystem::SetBuildSettings(const NavBuildSettings& settings) {
+  settings_ = settings;
+  dirty_ = true;
+}
+
+bool NavSystem::Rebuild() {
+  dirty_ = false;
+  NavGeometry geometry;
+  CollectNavGeometry(world_, geometry);
+  if (!geometry.hasGround()) {
+    mesh_.Clear();
+    crowd_.Relocate();
+    return true;
+  }
+  NavBuildReport report = mesh_.Build(geometry, settings_);
+  if (!report.ok) {
+    Log::Error("navigation mesh not built: " + report.error);
+    return false;
+  }
+  crowd_.Relocate();
+  for (NavAgent* a : agents_) {
+    WarnIfUnplaced(*a);
+    WriteBack(*a);
+  }
+  return true;
+}
+
+void NavSystem::SceneLoaded() { Rebuild(); }
+
+void NavSystem::PostUpdate() {
+  if (dirty_) Rebuild();
+  PullTransformMoves();
+  crowd_.Step(world_.time().deltaTime());
+  PushPositions();
+}
+
+void NavSystem::Attach(NavAgent& agent) {
+  if (agent.system_ == this) return;
+  agent.system_ = this;
+  agent.slot_ = agents_.size();
+  agents_.push_back(&agent);
+  const Transform& t = agent.transform();
+  agent.id_ = crowd_.Add(t.position(), agent.Params(), YawOf(t));
+  crowd_.SetStopped(agent.id_, agent.stopped_);
+  WarnIfUnplaced(agent);
+  WriteBack(agent);
+}
+
+void NavSystem::Detach(NavAgent& agent) {
+  if (agent.system_ != this) return;
+  crowd_.Remove(agent.id_);
+  NavAgent* last = agents_.back();
+  agents_[agent.slot_] = last;
+  last->slot_ = agent.slot_;
+  agents_.pop_back();
+  agent.system_ = nullptr;
+  agent.id_ = {};
+}
+
+void NavSystem::WarnIfUnplaced(const NavAgent& agent) const {
+  const NavCrowdAgent* a = crowd_.Find(agent.id_);
+  if (mesh_.isBuilt() && a && !a->placed) {
+    Log::Warning("NavAgent on " + agent.gameObject().Path() +
+                 ": not close enough to the navigation mesh to be placed");
+  }
+}
+
+void NavSystem::PullTransformMoves() {
+  for (NavAgent* agent : agents_) {
+    const glm::vec3 p = agent->transform().position();
+    const glm::vec3 d = p - agent->written_;
+    if (glm::dot(d, d) <= kMovedSquared) continue;
+    // Moved by other code: the agent goes there and keeps its destination.
+    if (!crowd_.Teleport(agent->id_, p)) {
+      agent->written_ = p;  // off the mesh: the crowd keeps the agent where it was
+      continue;
+    }
+    WriteBack(*agent);
+  }
+}
+
+void NavSystem::PushPositions() {
+  for (NavAgent* agent : agents_) {
+    if (crowd_.TakeMoved(agent->id_)) WriteBack(*agent);
+  }
+}
+
+void NavSystem::WriteBack(NavAgent& agent) {
+  const NavCrowdAgent* a = crowd_.Find(agent.id_);
+  Transform& t = agent.transform();
+  if (a && a->placed) {
+    t.SetPosition(a->position);
+    t.SetRotation(glm::angleAxis(glm::radians(a->yaw), glm::vec3(0, 1, 0)));
+    crowd_.TakeMoved(agent.id_);
+  }
+  agent.written_ = t.position();
+}
+
+}  // namespace engine

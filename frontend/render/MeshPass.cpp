@@ -1,0 +1,102 @@
+#include "frontend/render/MeshPass.h"
+
+#include "frontend/render/MeshShaders.h"
+
+namespace frontend {
+
+namespace {
+constexpr float kFogDensity = 0.0045f;
+
+void SetCulling(engine::Primitive p) {
+  // Flat shapes are seen from both sides; closed ones never show their inside.
+  engine::IsFlat(p) ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
+}
+}  // namespace
+
+bool MeshPass::Init() {
+  program_ = gl::Program::Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
+  particleProgram_ =
+      gl::Program::Build("particle", shaders::kParticleVertex, shaders::kParticleFragment);
+  if (!program_ || !particleProgram_) return false;
+  particleStream_.emplace(sizeof(ParticleInstance), std::initializer_list<int>{4, 4});
+  meshes_.clear();
+  for (int p = 0; p < kPrimitiveCount; ++p) {
+    meshes_.emplace_back(BuildPrimitive(static_cast<engine::Primitive>(p)));
+  }
+  return true;
+}
+
+void MeshPass::SetFrameUniforms(const RenderList& list, GLuint blobMap) {
+  gl::Program& p = *program_;
+  p.Use();
+  p.Set("uViewProjection", list.view.viewProjection);
+  p.Set("uLightDirection", glm::normalize(list.light.direction));
+  p.Set("uLightColor", list.light.color * list.light.intensity);
+  p.Set("uAmbient", list.light.ambient);
+  p.Set("uCameraPosition", list.view.position);
+  p.Set("uFogColor", glm::vec3(list.view.clearColor));
+  p.Set("uFogDensity", kFogDensity);
+  p.Set("uShadowStrength", list.light.shadowStrength);
+  p.Set("uBlobArea", glm::vec3(list.blobArea.min, list.blobArea.size));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, blobMap);
+  p.Set("uBlobMap", 0);
+}
+
+void MeshPass::Draw(const RenderList& list, GLuint blobMap) {
+  SetFrameUniforms(list, blobMap);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  // The view mirrors the engine's left-handed world, which turns outward faces clockwise.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  for (int p = 0; p < kPrimitiveCount; ++p) {
+    SetCulling(static_cast<engine::Primitive>(p));
+    meshes_[static_cast<std::size_t>(p)].Draw(list.opaque[static_cast<std::size_t>(p)]);
+  }
+  DrawTransparent(list);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+}
+
+void MeshPass::DrawTransparent(const RenderList& list) {
+  if (list.transparent.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  // Runs of one primitive keep the far-to-near order and still draw in batches.
+  std::size_t i = 0;
+  while (i < list.transparent.size()) {
+    engine::Primitive primitive = list.transparent[i].primitive;
+    run_.clear();
+    for (; i < list.transparent.size() && list.transparent[i].primitive == primitive; ++i) {
+      run_.push_back(list.transparent[i].instance);
+    }
+    SetCulling(primitive);
+    mesh(primitive).Draw(run_);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void MeshPass::DrawParticles(const RenderList& list) {
+  if (list.particles.empty()) return;
+  glm::mat4 inverseView = glm::inverse(list.view.view);
+  gl::Program& p = *particleProgram_;
+  p.Use();
+  p.Set("uViewProjection", list.view.viewProjection);
+  p.Set("uCameraRight", glm::vec3(inverseView[0]));
+  p.Set("uCameraUp", glm::vec3(inverseView[1]));
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  particleStream_->DrawQuads(list.particles.data(), list.particles.size());
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace frontend

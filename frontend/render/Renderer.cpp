@@ -1,0 +1,38 @@
+#include "frontend/render/Renderer.h"
+
+#include "engine/core/Log.h"
+
+namespace frontend {
+
+Renderer::Renderer(RendererSettings settings)
+    : settings_(std::move(settings)), sprites_(settings_.spritesFolder) {}
+
+bool Renderer::Init() {
+  if (!settings_.fontFile.empty()) font_ = FontAtlas::Load(settings_.fontFile);
+  if (!font_) engine::Log::Warning("Renderer: no font; texts are not drawn");
+  uiCollector_.emplace(font_ ? &*font_ : nullptr, sprites_);
+  return blobs_.Init() && meshes_.Init() && uiPass_.Init(font_ ? &*font_ : nullptr);
+}
+
+void Renderer::Render(const engine::World& world, glm::ivec2 size) {
+  glm::vec2 screen(size);
+  collector_.Collect(world, screen, list_);
+  uiCollector_->Collect(world, list_.view, ui_);
+  stats_ = {list_.InstanceCount(), list_.blobs.size(), list_.particles.size(),
+            ui_.world.quadCount() + ui_.screen.quadCount()};
+
+  blobs_.Render(list_);
+  target_.Resize(size, settings_.samples);
+  target_.BindForDrawing();
+  const glm::vec4& clear = list_.view.clearColor;
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  meshes_.Draw(list_, blobs_.texture());
+  meshes_.DrawParticles(list_);
+  uiPass_.DrawWorld(ui_.world, list_.view, sprites_);
+  uiPass_.DrawScreen(ui_.screen, screen, sprites_);
+  target_.Resolve();
+}
+
+}  // namespace frontend

@@ -1,0 +1,65 @@
+#pragma once
+// Draws a world into an offscreen frame: blob shadows, lit instanced meshes, particles,
+// world-space UI, then screen-space UI on top. The frame is shown in the window by Present and
+// read back for captures. Needs a current OpenGL 3.3 core (or ES 3.0) context.
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <optional>
+
+#include "engine/core/World.h"
+#include "engine/render/RgbImage.h"
+#include "frontend/render/BlobShadowPass.h"
+#include "frontend/render/FrameTarget.h"
+#include "frontend/render/MeshPass.h"
+#include "frontend/render/RenderList.h"
+#include "frontend/render/SceneCollector.h"
+#include "frontend/text/FontAtlas.h"
+#include "frontend/ui/SpriteCatalog.h"
+#include "frontend/ui/UiCollector.h"
+#include "frontend/ui/UiPass.h"
+
+namespace frontend {
+
+struct RendererSettings {
+  int samples = 0;                      // multisampling; 0 or 1 for none
+  std::filesystem::path fontFile;       // empty: no text
+  std::filesystem::path spritesFolder;  // empty: procedural sprites only
+};
+
+struct FrameStats {
+  std::size_t meshInstances = 0;
+  std::size_t blobs = 0;
+  std::size_t particles = 0;
+  std::size_t uiQuads = 0;
+};
+
+class Renderer {
+ public:
+  explicit Renderer(RendererSettings settings);
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Builds shaders, meshes and the font texture; failures are error lines.
+  bool Init();
+  void Render(const engine::World& world, glm::ivec2 size);
+  void Present(glm::ivec2 windowSize) const { target_.Present(windowSize); }
+  engine::RgbImage ReadFrame() const { return target_.Read(); }
+  glm::ivec2 frameSize() const { return target_.size(); }
+  const FrameStats& stats() const { return stats_; }
+
+ private:
+  RendererSettings settings_;
+  std::optional<FontAtlas> font_;
+  SpriteCatalog sprites_;
+  SceneCollector collector_;
+  std::optional<UiCollector> uiCollector_;
+  RenderList list_;
+  UiFrame ui_;
+  BlobShadowPass blobs_;
+  MeshPass meshes_;
+  UiPass uiPass_;
+  FrameTarget target_;
+  FrameStats stats_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,136 @@
+#include "frontend/render/SceneCollector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/anim/ParticleEffect.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr float kBlobFadeHeight = 6.0f;  // a caster this high above the ground casts no blob
+constexpr float kBlobMapTexels = 512.0f;
+
+glm::vec3 WorldExtents(const glm::mat4& model, glm::vec3 half) {
+  glm::mat3 m(model);
+  return glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
+}
+
+}  // namespace
+
+ViewSetup DefaultView(glm::vec2 screenSize) {
+  ViewSetup v;
+  v.position = {0.0f, 14.0f, -14.0f};
+  v.forward = glm::normalize(-v.position);
+  // Same conventions as Camera::ViewMatrix: +Z forward in a left-handed world, mirrored.
+  glm::mat4 pose = glm::translate(glm::mat4(1.0f), v.position) *
+                   glm::mat4_cast(glm::quatLookAtLH(v.forward, glm::vec3(0, 1, 0)));
+  v.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(pose);
+  float aspect = screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f;
+  v.projection = glm::perspective(glm::radians(v.fieldOfView), aspect, 0.3f, v.farPlane);
+  v.viewProjection = v.projection * v.view;
+  return v;
+}
+
+BlobInstance BlobFor(const glm::mat4& model, engine::Primitive primitive) {
+  glm::vec3 extents = WorldExtents(model, engine::PrimitiveHalfExtents(primitive));
+  glm::vec3 centre(model[3]);
+  float bottom = centre.y - extents.y;
+  float height = std::max(bottom, 0.0f);
+  float strength = std::clamp(1.0f - height / kBlobFadeHeight, 0.0f, 1.0f);
+  return {{centre.x, centre.z}, std::max(extents.x, extents.z) * 1.2f, strength};
+}
+
+BlobArea BlobAreaFor(const ViewSetup& view) {
+  constexpr float kReach = 90.0f;  // ground farther than this from the camera gets no blobs
+  glm::mat4 inverse = glm::inverse(view.viewProjection);
+  glm::vec2 lo(view.position.x, view.position.z), hi = lo;
+  for (glm::vec2 ndc : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+    glm::vec4 a = inverse * glm::vec4(ndc, -1.0f, 1.0f);
+    glm::vec4 b = inverse * glm::vec4(ndc, 1.0f, 1.0f);
+    glm::vec3 origin = glm::vec3(a) / a.w;
+    glm::vec3 dir = glm::normalize(glm::vec3(b) / b.w - origin);
+    float distance = kReach;
+    if (dir.y < -1e-3f) distance = std::min(kReach, -origin.y / dir.y);
+    glm::vec3 hit = origin + dir * std::max(distance, 0.0f);
+    lo = glm::min(lo, glm::vec2(hit.x, hit.z));
+    hi = glm::max(hi, glm::vec2(hit.x, hit.z));
+  }
+  float size = std::clamp(std::max(hi.x - lo.x, hi.y - lo.y), 16.0f, 180.0f);
+  glm::vec2 centre = (lo + hi) * 0.5f;
+  // Snapping to whole texels keeps blob edges from crawling as the camera moves.
+  float texel = size / kBlobMapTexels;
+  glm::vec2 min = glm::floor((centre - size * 0.5f) / texel) * texel;
+  return {min, size};
+}
+
+void SceneCollector::CollectCamera(const engine::World& world, RenderList& out) {
+  const engine::Camera* camera = engine::Camera::Main(world);
+  if (!camera) {
+    if (!warnedNoCamera_) {
+      engine::Log::Warning("Renderer: the scene has no active camera; using a default view");
+      warnedNoCamera_ = true;
+    }
+    out.view = DefaultView(out.screenSize);
+    return;
+  }
+  warnedNoCamera_ = false;
+  ViewSetup& v = out.view;
+  float aspect = out.screenSize.y > 0 ? out.screenSize.x / out.screenSize.y : 1.0f;
+  v.view = camera->ViewMatrix();
+  v.projection = camera->ProjectionMatrix(aspect);
+  v.viewProjection = v.projection * v.view;
+  v.position = camera->transform().position();
+  v.forward = camera->transform().forward();
+  v.clearColor = camera->backgroundColor;
+  v.farPlane = camera->farClipPlane;
+  v.fieldOfView = camera->fieldOfView;
+  out.hasCamera = true;
+}
+
+void SceneCollector::Collect(const engine::World& world, glm::vec2 screenSize, RenderList& out) {
+  out.Clear();
+  out.screenSize = screenSize;
+  CollectCamera(world, out);
+  out.light = LightSetup{};
+  if (const engine::Light* light = engine::Light::Main(world)) {
+    out.light.direction = glm::normalize(light->direction());
+    out.light.color = light->color;
+    out.light.intensity = light->intensity;
+    out.light.ambient = light->ambientColor;
+    out.light.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+  }
+  for (const engine::MeshRenderer* r : world.FindObjectsOfType<engine::MeshRenderer>()) {
+    if (!r->visible()) continue;
+    MeshInstance instance;
+    instance.model = r->transform().localToWorldMatrix();
+    instance.color = glm::clamp(r->color, glm::vec4(0.0f), glm::vec4(1.0f));
+    bool flat = engine::IsFlat(r->primitive);
+    instance.emissive = glm::vec4(r->emissive, flat && r->receiveShadows ? 1.0f : 0.0f);
+    if (instance.color.a < 0.999f) {
+      float depth = glm::dot(glm::vec3(instance.model[3]) - out.view.position, out.view.forward);
+      out.transparent.push_back({r->primitive, depth, instance});
+    } else {
+      out.opaque[static_cast<int>(r->primitive)].push_back(instance);
+    }
+    if (r->castShadows && !flat) out.blobs.push_back(BlobFor(instance.model, r->primitive));
+  }
+  for (const engine::ParticleEffect* effect : world.FindObjectsOfType<engine::ParticleEffect>()) {
+    if (!effect->isActiveAndEnabled()) continue;
+    for (const engine::Particle& p : effect->particles()) {
+      if (p.colour.a <= 0.0f || p.size <= 0.0f) continue;
+      out.particles.push_back({glm::vec4(p.position, p.size), p.colour});
+    }
+  }
+  std::stable_sort(out.transparent.begin(), out.transparent.end(),
+                   [](const SortedInstance& a, const SortedInstance& b) { return a.depth > b.depth; });
+  out.blobArea = BlobAreaFor(out.view);
+}
+
+}  // namespace frontend

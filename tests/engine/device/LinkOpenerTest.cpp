@@ -1,0 +1,75 @@
+// Links open only when they are http or https, and reach the launcher as one argument.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+
+namespace engine {
+namespace {
+
+class LinkOpenerTest : public ::testing::Test {
+ protected:
+  LinkOpener opener{[this](const std::vector<std::string>& argv) {
+    launched.push_back(argv);
+    return true;
+  }};
+  std::vector<std::vector<std::string>> launched;
+};
+
+class AcceptedLinkTest : public LinkOpenerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AcceptedLinkTest, IsPassedAsOneArgumentUnchanged) {
+  EXPECT_TRUE(opener.Open(GetParam()));
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", GetParam()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, AcceptedLinkTest,
+    ::testing::Values("https://play.google.com/store/apps/details?id=com.orchard.market",
+                      "http://example.com", "HTTPS://Example.com/a;b&c=$(reboot)",
+                      "https://example.com/`id`|rm'x'\"y\"", "https://[::1]:8080/path#frag"));
+
+class RefusedLinkTest : public LinkOpenerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedLinkTest, IsRefusedWithAWarningAndNothingStarts) {
+  LogCapture log;
+  EXPECT_FALSE(opener.Open(GetParam()));
+  EXPECT_TRUE(launched.empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "refused to open link"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, RefusedLinkTest,
+    ::testing::Values("file:///etc/passwd", "FILE:///home", "javascript:alert(1)",
+                      "mailto:someone@example.com", "intent://scan#Intent;end", "ftp://example.com",
+                      "/usr/bin/xterm", "--help", "", "http:example.com", "https://",
+                      "https:///path-without-host", "https://exa mple.com",
+                      "https://example.com/\nsecond-line", "https://example.com/\x1b[31m",
+                      " https://example.com"));
+
+TEST_F(LinkOpenerTest, WarningShowsControlCharactersHarmlessly) {
+  LogCapture log;
+  opener.Open("file:///a\nforged line");
+  EXPECT_TRUE(log.Contains("file:///a?forged line"));
+}
+
+TEST_F(LinkOpenerTest, LauncherFailureIsReported) {
+  LinkOpener failing([](const std::vector<std::string>&) { return false; });
+  EXPECT_FALSE(failing.Open("https://example.com"));
+}
+
+TEST(SpawnLauncherTest, MissingProgramIsAWarningNotACrash) {
+  LogCapture log;
+  SpawnLauncher launcher;
+  EXPECT_FALSE(launcher({"/nonexistent/orchard-no-such-opener", "https://example.com"}));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot start /nonexistent/orchard-no-such-opener"));
+}
+
+TEST(SpawnLauncherTest, StartsTheProgramWithItsArguments) {
+  SpawnLauncher launcher;
+  EXPECT_TRUE(launcher({"true", "https://example.com"}));
+}
+
+}  // namespace
+}  // namespace engine

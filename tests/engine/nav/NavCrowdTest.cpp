@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "NavTestScene.h"
+#include "engine/nav/NavCrowd.h"
+#include "engine/nav/NavMesh.h"
+
+namespace {
+
+using engine::NavAgentId;
+using engine::NavAgentParams;
+using engine::NavCrowd;
+using engine::NavCrowdAgent;
+using engine::NavMesh;
+
+constexpr float kStep = 1.0f / 60.0f;
+
+class NavCrowdField : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(mesh.Build(navtest::WalledField(), {}).ok); }
+
+  const NavCrowdAgent& At(NavAgentId id) { return *crowd.Find(id); }
+  // Steps until the agent stops walking (or the time runs out); checks every step that it
+  // stays off the wall, when there is one. Returns the seconds taken.
+  float WalkUntilAtRest(NavAgentId id, bool wall = true, float maxSeconds = 20.0f) {
+    float t = 0;
+    crowd.Step(kStep);
+    while (At(id).walking && t < maxSeconds) {
+      crowd.Step(kStep);
+      t += kStep;
+      if (wall) EXPECT_FALSE(navtest::InWall(At(id).position, 0.3f)) << "at t=" << t;
+    }
+    return t;
+  }
+
+  NavMesh mesh;
+  NavCrowd crowd{mesh};
+};
+
+TEST_F(NavCrowdField, AgentReachesGoalAroundTheWall) {
+  NavAgentId id = crowd.Add(navtest::kWest, {});
+  ASSERT_TRUE(At(id).placed);
+  ASSERT_TRUE(crowd.SetDestination(id, navtest::kEast));
+  EXPECT_TRUE(At(id).pathPending);  // planned by the next step
+  crowd.Step(kStep);
+  EXPECT_FALSE(At(id).pathPending);
+  EXPECT_TRUE(At(id).hasPath);
+  EXPECT_EQ(At(id).pathStatus, engine::NavPathStatus::Complete);
+  EXPECT_GT(At(id).remainingDistance, 15.5f);
+
+  const float seconds = WalkUntilAtRest(id);
+  EXPECT_LT(glm::distance(At(id).position, navtest::kEast), 0.05f);
+  EXPECT_NEAR(At(id).remainingDistance, 0.0f, 0.05f);
+  EXPECT_EQ(At(id).velocity, glm::vec3(0.0f));
+  // About 16.3 units at 3.5 per second, plus speeding up and braking.
+  EXPECT_GT(seconds, 4.6f);
+  EXPECT_LT(seconds, 6.0f);
+}
+
+TEST_F(NavCrowdField, WalkingSpeedAndFacingFollowTheParameters) {
+  NavAgentParams p;
+  p.speed = 2.0f;
+  p.angularSpeed = 90.0f;
+  NavAgentId id = crowd.Add({-5, 0, -10}, p, 0.0f);  // facing +Z
+  crowd.SetDestination(id, {5, 0, -10});             // straight along +X: yaw 90
+  crowd.Step(kStep);
+  float maxSpeed = 0;
+  float yawAfterHalfSecond = 0;
+  for (int i = 0; i < 180; ++i) {
+    crowd.Step(kStep);
+    maxSpeed = std::max(maxSpeed, glm::length(At(id).velocity));
+    if (i == 29) yawAfterHalfSecond = At(id).yaw;
+  }
+  EXPECT_NEAR(maxSpeed, 2.0f, 0.01f);
+  EXPECT_NEAR(yawAfterHalfSecond, 45.0f, 2.0f);  // 90 degrees per second
+  EXPECT_NEAR(At(id).yaw, 90.0f, 0.5f);
+}
+
+// The agent stops once it is within its stopping distance, not at the goal.
+class NavCrowdStopping : public NavCrowdField, public ::testing::WithParamInterface<float> {};
+
+TEST_P(NavCrowdStopping, StopsAtTheStoppingDistance) {
+  NavAgentParams p;
+  p.stoppingDistance = GetParam();
+  NavAgentId id = crowd.Add({-10, 0, -10}, p);
+  const glm::vec3 goal{5, 0, -10};
+  crowd.SetDestination(id, goal);
+  WalkUntilAtRest(id);
+  const float d = glm::distance(At(id).position, goal);
+  EXPECT_LE(d, GetParam() + 0.02f);
+  EXPECT_GE(d, GetParam() - 0.1f);
+  EXPECT_LE(At(id).remainingDistance, GetParam() + 0.02f);
+  EXPECT_TRUE(At(id).hasPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, NavCrowdStopping, ::testing::Values(0.0f, 0.5f, 2.0f, 6.0f));
+
+TEST_F(NavCrowdField, WarpMovesAtOnceAndDropsThePath) {
+  NavAgentId id = crowd.Add(navtest::kWest, {});
+  crowd.SetDestination(id, navtest::kEast);
+  for (int i = 0; i < 30; ++i) crowd.Step(kStep);
+  ASSERT_TRUE(At(id).walking);
+
+  ASSERT_TRUE(crowd.Warp(id, {8, 0.7f, 8}));
+  EXPECT_LT(glm::distance(At(id).position, glm::vec3(8, 0, 8)), 0.01f);  // snapped to the floor
+  EXPECT_FALSE(At(id).hasPath);
+  EXPECT_FALSE(At(id).walking);
+  EXPECT_EQ(At(id).velocity, glm::vec3(0.0f));
+  const glm::vec3 there = At(id).position;
+  for (int i = 0; i < 60; ++i) crowd.Step(kStep);
+  EXPECT_EQ(At(id).position, there);
+
+  // Far from the mesh: refused, nothing changes.
+  EXPECT_FALSE(crowd.Warp(id, {50, 0, 50}));
+  EXPECT_EQ(At(id).position, there);
+}
+
+TEST_F(NavCrowdField, TeleportKeepsTheDestination) {
+  NavAgentId id = crowd.Add(navtest::kWest, {});
+  crowd.SetDestination(id, navtest::kEast);
+  crowd.Step(kStep);
+  ASSERT_TRUE(crowd.Teleport(id, {5, 0, 8}));
+  EXPECT_TRUE(At(id).pathPending);
+  WalkUntilAtRest(id);
+  EXPECT_LT(glm::distance(At(id).position, navtest::kEast), 0.05f);
+}
+
+TEST_F(NavCrowdField, AgentsHeadingForOneSpotEndApartAndAllStop) {
+  std::vector<NavAgentId> ids;
+  for (int i = 0; i < 12; ++i) {
+    ids.push_back(crowd.Add({-10.0f + static_cast<float>(i % 4), 0, -3.0f + static_cast<float>(i / 4)}, {}));
+    crowd.SetDestination(ids.back(), {8, 0, 8});
+  }
+  for (int i = 0; i < 60 * 15; ++i) crowd.Step(kStep);
+  EXPECT_EQ(crowd.walkingCount(), 0u);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    // The crowd gathers round the goal.
+    EXPECT_LT(glm::distance(At(ids[i]).position, glm::vec3(8, 0, 8)), 4.0f);
+    for (std::size_t j = i + 1; j < ids.size(); ++j) {
+      EXPECT_GT(glm::distance(At(ids[i]).position, At(ids[j]).position), 0.9f) << i << " " << j;
+    }
+  }
+}
+
+TEST_F(NavCrowdField, AgentsAtRestStayPut) {
+  NavAgentId idle = crowd.Add({10, 0, 10}, {});
+  NavAgentId walker = crowd.Add(navtest::kWest, {});
+  crowd.SetDestination(walker, {-5, 0, 10});
+  const glm::vec3 before = At(idle).position;
+  for (int i = 0; i < 300; ++i) crowd.Step(kStep);
+  EXPECT_EQ(At(idle).position, before);
+  EXPECT_FALSE(At(idle).walking);
+}
+
+TEST_F(NavCrowdField, RebuiltMeshPlacesAgentsAgainAndReplans) {
+  NavAgentId id = crowd.Add(navtest::kWest, {});
+  crowd.SetDestination(id, navtest::kEast);
+  for (int i = 0; i < 30; ++i) crowd.Step(kStep);
+  // The wall is gone: the new path is straight.
+  engine::NavGeometry open;
+  open.AddGroundBox({0, -0.5f, 0}, {15, 0.5f, 15});
+  ASSERT_TRUE(mesh.Build(open, {}).ok);
+  crowd.Step(kStep);
+  EXPECT_TRUE(At(id).placed);
+  EXPECT_TRUE(At(id).hasPath);
+  EXPECT_LT(At(id).remainingDistance, 10.5f);
+  WalkUntilAtRest(id, false);
+  EXPECT_LT(glm::distance(At(id).position, navtest::kEast), 0.05f);
+}
+
+TEST_F(NavCrowdField, AgentAddedBeforeTheMeshIsPlacedWhenItIsBuilt) {
+  NavMesh later;
+  NavCrowd waiting(later);
+  NavAgentId id = waiting.Add(navtest::kWest, {});
+  EXPECT_FALSE(waiting.Find(id)->placed);
+  EXPECT_TRUE(waiting.SetDestination(id, navtest::kEast));  // kept until placed
+  ASSERT_TRUE(later.Build(navtest::WalledField(), {}).ok);
+  waiting.Step(kStep);
+  ASSERT_TRUE(waiting.Find(id)->placed);
+  for (int i = 0; i < 60 * 8; ++i) waiting.Step(kStep);
+  EXPECT_LT(glm::distance(waiting.Find(id)->position, navtest::kEast), 0.05f);
+}
+
+TEST_F(NavCrowdField, RemovedSlotsAreReusedWithoutConfusingIds) {
+  NavAgentId a = crowd.Add(navtest::kWest, {});
+  crowd.Remove(a);
+  NavAgentId b = crowd.Add(navtest::kEast, {});
+  EXPECT_EQ(a.index, b.index);
+  EXPECT_EQ(crowd.Find(a), nullptr);
+  EXPECT_FALSE(crowd.SetDestination(a, {0, 0, 10}));
+  ASSERT_NE(crowd.Find(b), nullptr);
+  EXPECT_EQ(crowd.size(), 1u);
+}
+
+}  // namespace
