@@ -2,10 +2,13 @@
 
 #include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 
 #include "engine/core/Log.h"
+#include "engine/audio/AudioLibrary.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Joystick.h"
 
 namespace app {
 namespace {
@@ -17,7 +20,12 @@ Game::Game(const Options& options, std::string assets, std::ostream& out)
     : options_(options),
       assets_(std::move(assets)),
       world_(std::make_unique<engine::World>(options.seed)),
-      automation_(std::make_unique<Automation>(*world_, out)) {}
+      automation_(std::make_unique<Automation>(*world_, out)) {
+  // `stick` moves every on-screen joystick, as a thumb on the screen would.
+  automation_->SetStickSink([this](float x, float z) {
+    for (auto* stick : world_->FindObjectsOfType<engine::Joystick>(true)) stick->SetAxes(x, z);
+  });
+}
 
 Game::~Game() {
   world_->Quit();
@@ -27,6 +35,10 @@ Game::~Game() {
 
 std::optional<int> Game::Boot() {
   auto& scenes = world_->Emplace<engine::Scenes>(*world_);
+  std::error_code ec;
+  if (!assets_.empty() && std::filesystem::is_directory(assets_ + "/audio", ec)) {
+    world_->GetOrEmplace<engine::AudioLibrary>().LoadFolder(assets_ + "/audio");
+  }
   engine::SceneError error;
   if (!options_.scene.empty()) {
     if (!scenes.LoadFileNow(options_.scene, error)) {

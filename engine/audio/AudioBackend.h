@@ -1,13 +1,13 @@
 #pragma once
-// Where sound goes: the frontend's mixer on a desktop, a recorder when headless. The model
-// (AudioOutput) decides what plays and for how long; a backend only voices it. Every call names
-// a voice by the id the model gave it; ids are never reused within a world.
+// Where sound goes (the frontend's mixer, or a recorder headless). The model decides what plays
+// and for how long; a backend only voices it, by ids never reused within a world.
 #include <cstdint>
-#include <string>
 
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
+
+class SceneObject;
 
 using VoiceId = std::uint64_t;
 
@@ -18,8 +18,8 @@ struct VoiceStart {
   bool loop = false;
   bool oneShot = false;
   bool muted = false;
-  std::string source;  // path of the source's object, for tests and logs
-  double time = 0;     // world time at the start
+  const SceneObject* source = nullptr;  // the source's object, during the call only
+  double time = 0;                      // world time at the start
 };
 
 class AudioBackend {

@@ -1,8 +1,6 @@
 #pragma once
-// A sound by resource name ("Audio/Fly") with its length; the backend finds the samples by
-// `path` (empty: it makes its own). Clips are shared and never change once registered.
-// A scene names a clip by string; until an AudioSource resolves it through the world's
-// AudioLibrary it is a placeholder that has only the name.
+// A sound by resource name ("Audio/Fly") with its length and sample file; shared, immutable.
+// A clip named by a scene is a placeholder until an AudioSource resolves it by name.
 #include <memory>
 #include <string>
 

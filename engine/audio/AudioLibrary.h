@@ -1,7 +1,6 @@
 #pragma once
-// The world's clips by resource name ("Audio/Fly"), registered from a folder of WAV files or by
-// code (the frontend's generated placeholder sounds). Loading a name that is not there is a
-// warning (once per name) and gives no clip, which plays as silence.
+// The world's clips by resource name, from a folder of WAV files or code. A missing name is a
+// warning (once per name) and no clip, which plays as silence.
 #include <filesystem>
 #include <map>
 #include <set>

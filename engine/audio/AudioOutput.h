@@ -1,11 +1,8 @@
 #pragma once
-// The world's sound output: owns the backend (a HeadlessAudioBackend until the frontend installs
-// its mixer) and times every voice, so "is it still playing" is answered the same headless and
-// windowed. A voice runs for its clip's length divided by its pitch on the world's unscaled
-// clock (sound does not stop when the game's time scale does), never ends while looping, and
-// does not advance while paused or while the application is in the background.
+// Owns the audio backend and times every voice on the unscaled clock (length / |pitch|, loops
+// forever, still while paused or in the background), so isPlaying reads the same everywhere.
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/HeadlessAudioBackend.h"
@@ -22,7 +19,9 @@ class AudioOutput : public WorldSystem {
   explicit AudioOutput(World& world);
   ~AudioOutput() override;
 
-  // Replaces the backend; voices already playing are dropped from the old one.
+  // Replaces the backend. Main clips that are sounding move to the new one (from their start:
+  // backends cannot seek), so music playing since the scene loaded keeps playing; one-shots
+  // in flight end.
   void SetBackend(std::unique_ptr<AudioBackend> backend);
   AudioBackend& backend() { return *backend_; }
   // The recorder, while it is the backend.
@@ -33,7 +32,7 @@ class AudioOutput : public WorldSystem {
   void Stop(VoiceId voice);
   void SetPaused(VoiceId voice, bool paused);
   // Sounding or paused, not yet ended or stopped.
-  bool Active(VoiceId voice) const { return voices_.count(voice) != 0; }
+  bool Active(VoiceId voice) const { return Find(voice) != nullptr; }
   bool Paused(VoiceId voice) const;
   std::size_t activeVoices() const { return voices_.size(); }
 
@@ -46,22 +45,31 @@ class AudioOutput : public WorldSystem {
 
  private:
   struct Voice {
+    VoiceId id = 0;
     AudioClipPtr clip;
     Ref<AudioSource> source;
     float volumeScale = 1;
     float heard = 1;
+    float pitch = 1;
     double speed = 1;  // clip seconds per real second
     double position = 0;
     bool loop = false;
+    bool oneShot = false;
     bool paused = false;
     std::uint64_t startFrame = 0;
   };
 
-  void ApplyVolume(VoiceId id, Voice& v);
+  void ApplyVolume(Voice& v);
+  void StartOnBackend(const Voice& v);
+  const Voice* Find(VoiceId id) const;
+  Voice* Find(VoiceId id);
+  void Remove(std::size_t index);
 
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
-  std::unordered_map<VoiceId, Voice> voices_;
+  // Few voices sound at once: a flat list that stops allocating once it has grown, since a
+  // sound may start with every item that changes hands.
+  std::vector<Voice> voices_;
   VoiceId nextVoice_ = 1;
   double lastClock_ = 0;
   bool appPaused_ = false;

@@ -1,9 +1,6 @@
 #pragma once
-// A sound emitter on an object: one main clip (Play, Pause, UnPause, Stop, isPlaying) and any
-// number of overlapping one-shots (PlayOneShot). Volume and mute may change while sounds play
-// and take effect from the next frame (or at once through the setters); clip, pitch and loop are
-// taken when a sound starts. Deactivating or destroying the object stops its sounds;
-// playOnAwake plays the clip each time the source becomes active.
+// A sound emitter: one main clip (Play, Pause, UnPause, Stop, isPlaying) and overlapping
+// one-shots; volume and mute follow it while playing. Deactivation stops its sounds.
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"

@@ -1,7 +1,6 @@
 #pragma once
-// A clickable control: raises onClick on a click while interactable (and every CanvasGroup
-// above lets it interact). A non-interactable button still takes the hit, so the click does not
-// fall through to what lies under it. Click() is the same press from code (automation).
+// A clickable control: raises onClick when clicked while interactable; Click() is the same
+// press from code. A locked button still takes the hit, so clicks never fall through it.
 #include "engine/core/Event.h"
 #include "engine/ui/PointerEvents.h"
 

@@ -1,8 +1,6 @@
 #pragma once
-// The root of a UI tree. A screen-space canvas covers the screen and scales its units with the
-// screen size against a reference resolution; a world-space canvas is a rectangle in the town
-// (its RectTransform's size, mapped into the world by its Transform). Canvases draw and take
-// pointer hits in ascending sortingOrder; nested canvases are independent roots.
+// The root of a UI tree: screen space (scaled against a reference resolution) or world space
+// (a rectangle in the town). Canvases draw and take hits in ascending sortingOrder.
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"

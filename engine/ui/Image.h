@@ -1,8 +1,6 @@
 #pragma once
-// A picture: a sprite by name (the frontend knows how to draw each name; an empty name is a
-// plain rectangle) tinted by the colour. A Filled image shows only `fillAmount` of itself,
-// growing horizontally, vertically or around its centre (rings and sliders); the other types
-// always show all of it.
+// A picture: a sprite by name tinted by the colour; a Filled image shows only part of itself
+// (rings, sliders), growing horizontally, vertically or around its centre.
 #include <string>
 
 #include "engine/core/FieldCodec.h"

@@ -1,9 +1,6 @@
 #pragma once
-// The on-screen stick: horizontal and vertical axes in [-1, 1]. Driven by a pointer dragged on
-// its area (a floating stick centres where the press began; deflection is clamped to the unit
-// circle, with an optional dead zone) or by code: SetAxes holds a value until something changes
-// it. Releasing the pointer, disabling the stick or losing focus returns it to zero. Its area is
-// the object's rectangle, which needs a graphic (a transparent image) to take the press.
+// The on-screen stick: two axes in [-1, 1], steered by dragging on its area (needs a graphic to
+// take the press) or held by code through SetAxes; release, hiding or focus loss zero it.
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"

@@ -1,8 +1,6 @@
 #pragma once
-// Pointer (mouse or touch) events that UIInput routes to components. A component receives an
-// event by implementing the handler interface; the event goes to the nearest object, from the
-// topmost hit graphic up through its ancestors, that has an enabled handler for it, and to every
-// such handler on that object.
+// Pointer (mouse or touch) events and the handler interfaces components implement to get them.
+// An event goes to the nearest object up from the hit graphic that handles it (docs/ui.md).
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"

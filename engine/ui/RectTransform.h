@@ -1,9 +1,6 @@
 #pragma once
-// The layout rectangle of a UI element, relative to its parent's rectangle: anchors (fractions
-// of the parent), pivot (fraction of itself), anchoredPosition (pivot offset from the anchor
-// point) and sizeDelta (size beyond the anchors' span). The object's Transform local position
-// (x, y) adds to anchoredPosition and its local scale (x, y) scales the element and its children
-// about the pivot, so move and scale tweens work on UI elements. Rotation is not applied.
+// The layout rectangle of a UI element in its parent's: anchors, pivot, anchoredPosition and
+// sizeDelta; the Transform's local position and scale move and scale it (docs/ui.md).
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"

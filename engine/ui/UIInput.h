@@ -1,11 +1,6 @@
 #pragma once
-// Routes pointer presses, moves and releases to UI components. The frontend (or a test) feeds
-// events in screen pixels with the origin at the bottom left; they are queued and routed at the
-// start of the next frame, before Update, so handlers always run inside a frame. A press goes to
-// the topmost graphic under the pointer (see PointerEvents.h for how handlers are found), the
-// release to whatever took the press, and a click to the click handler found at the press when
-// the release lands on the same one. Also keeps this frame's pointer state for code that polls
-// (a tap anywhere, the horizontal pointer movement).
+// Routes pointer events fed in screen pixels (bottom-left origin) to UI handlers, at the start
+// of the next frame, and keeps this frame's pointer state for code that polls.
 #include <glm/glm.hpp>
 #include <optional>
 #include <unordered_map>

@@ -37,7 +37,7 @@ bool MeetCanvas(const Canvas& canvas, const PointerRay& ray, glm::vec2& point, f
   glm::vec3 o = glm::vec3(toLocal * glm::vec4(ray.origin, 1.0f));
   glm::vec3 d = glm::vec3(toLocal * glm::vec4(ray.direction, 0.0f));
   if (std::fabs(d.z) < 1e-9f) return false;  // seen edge-on
-  float t = -o.z / d.z;  // an affine map keeps the ray's parameter
+  float t = -o.z / d.z;                      // an affine map keeps the ray's parameter
   if (!(t >= 0) || !std::isfinite(t)) return false;
   point = glm::vec2(o + d * t);
   distance = t;

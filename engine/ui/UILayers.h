@@ -1,7 +1,6 @@
 #pragma once
-// The UI in drawing order, shared by the frontend (draw front to back of this list) and by
-// pointer routing (hit back to front). The pointers are valid until objects are next created or
-// destroyed; take a fresh list each frame.
+// The UI in drawing order, for the frontend (draw in order) and pointer hits (reverse order).
+// The pointers hold until objects are next created or destroyed: take a fresh list each frame.
 #include <glm/glm.hpp>
 #include <optional>
 #include <vector>
@@ -33,7 +32,6 @@ std::optional<PointerRay> RayThrough(glm::vec2 screenPoint, glm::vec2 screenSize
 
 // The graphic a pointer at `screenPoint` lands on: screen-space canvases first (they overlay
 // the town), then, when a ray is given, world-space canvases, the nearest hit first.
-Graphic* RaycastTopmost(const World& world, glm::vec2 screenPoint,
-                        const PointerRay* ray = nullptr);
+Graphic* RaycastTopmost(const World& world, glm::vec2 screenPoint, const PointerRay* ray = nullptr);
 
 }  // namespace engine

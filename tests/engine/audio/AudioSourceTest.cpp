@@ -159,11 +159,11 @@ TEST_F(AudioSourceTest, VolumeAndMuteFollowThePlayingSource) {
   sfx.Play();
   sfx.volume = 0.0f;  // as the music switch writes it
   world.Step();
-  ASSERT_EQ(heard.events().back().kind, AudioEventKind::Volume);
-  EXPECT_FLOAT_EQ(heard.events().back().volume, 0.0f);
+  ASSERT_EQ(heard.last()->kind, AudioEventKind::Volume);
+  EXPECT_FLOAT_EQ(heard.last()->volume, 0.0f);
   sfx.SetVolume(1.0f);
   sfx.SetMute(true);
-  EXPECT_FLOAT_EQ(heard.events().back().volume, 0.0f);
+  EXPECT_FLOAT_EQ(heard.last()->volume, 0.0f);
   EXPECT_EQ(heard.events().size(), 4u);  // start, 0, 1, muted
   EXPECT_TRUE(sfx.isPlaying());          // muted sound goes on
 }
@@ -213,7 +213,24 @@ TEST_F(AudioSourceTest, DestroyedSourceStopsItsSounds) {
   world.Destroy(&sfx.gameObject());
   world.Step();
   EXPECT_EQ(output.activeVoices(), 0u);
-  EXPECT_EQ(heard.events().back().kind, AudioEventKind::Stop);
+  EXPECT_EQ(heard.last()->kind, AudioEventKind::Stop);
+}
+
+TEST_F(AudioSourceTest, NewBackendTakesOverTheSoundingMainClips) {
+  auto& music_source = MakeSource("Music");
+  music_source.clip = music;
+  music_source.loop = true;
+  music_source.Play();
+  sfx.PlayOneShot(fly);
+  auto& output = *world.Get<AudioOutput>();
+  output.SetBackend(std::make_unique<HeadlessAudioBackend>());  // `heard` is gone now
+
+  EXPECT_TRUE(music_source.isPlaying());
+  EXPECT_EQ(sfx.oneShotsPlaying(), 0);
+  auto starts = output.headless()->Starts();
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].clip, "Audio/Music");
+  EXPECT_TRUE(starts[0].loop);
 }
 
 TEST(AudioSceneTest, SceneSourceResolvesItsClipByNameAndPlaysOnAwake) {

@@ -245,8 +245,8 @@ class WorldSpaceRoutingTest : public uitest::UiFixture {
 };
 
 TEST_F(WorldSpaceRoutingTest, PressesReachTheNearestSignThroughTheCamera) {
-  auto& far = Sign("Far", {0, 0, 10}, {200, 100});   // 2 x 1 units
-  auto& near = Sign("Near", {0, 0, 5}, {50, 50});    // 0.5 x 0.5 units
+  auto& far = Sign("Far", {0, 0, 10}, {200, 100});  // 2 x 1 units
+  auto& near = Sign("Near", {0, 0, 5}, {50, 50});   // 0.5 x 0.5 units
   const int& farClicks = Clicks(far);
   const int& nearClicks = Clicks(near);
 
