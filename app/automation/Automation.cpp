@@ -34,6 +34,9 @@ bool ParseFloat(const std::string& s, double& out) {
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
+// Script text may hold bytes that are not UTF-8; they must not stop the run.
+std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 Json Vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
 
 // Converts a script word to a method argument of the kind the method takes.
@@ -91,7 +94,7 @@ void Automation::AddInspector(Inspector inspector) { inspectors_.push_back(std::
 
 void Automation::PrintError(const std::string& message, int line) {
   ++errors_;
-  out_ << Json{{"error", message}, {"line", line}}.dump() << '\n' << std::flush;
+  out_ << Dump(Json{{"error", message}, {"line", line}}) << '\n' << std::flush;
 }
 
 bool Automation::Execute(std::string_view line, int lineNumber) {
@@ -121,7 +124,7 @@ bool Automation::Execute(std::string_view line, int lineNumber) {
     PrintError(error + " (usage: " + it->second.usage + ")", lineNumber);
     return false;
   }
-  if (!result.is_null()) out_ << result.dump() << '\n' << std::flush;
+  if (!result.is_null()) out_ << Dump(result) << '\n' << std::flush;
   return true;
 }
 

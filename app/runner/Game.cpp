@@ -7,6 +7,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/audio/AudioLibrary.h"
+#include "engine/device/Device.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/PrefsCommands.h"
+#include "engine/web/WebClient.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Joystick.h"
 
@@ -33,7 +37,38 @@ Game::~Game() {
   world_.reset();
 }
 
+void Game::InstallPlatform() {
+  engine::DeviceSettings device;
+  device.memoryMb = options_.memoryMb;
+  if (options_.devBuild) device.developmentBuild = true;
+  // Headless runs are reproducible: connectivity is whatever the options say, never the host's.
+  if (options_.offline) {
+    device.reachability = engine::NetworkReachability::NotReachable;
+  } else if (options_.headless) {
+    device.reachability = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+  }
+  device.dataDir = options_.dataDir;
+  auto& dev = world_->Emplace<engine::Device>(device);
+  engine::PrefsSettings prefs;
+  prefs.dataDir = dev.PersistentDataPath();
+  auto& store = world_->Emplace<engine::Prefs>(prefs);
+  world_->Emplace<engine::WebClient>(world_->mainThread());
+
+  automation_->Register("prefs", "prefs KEY", [&store](const Automation::Call& c, std::string& e) {
+    return engine::PrefsGetCommand(store, c.rest, e);
+  });
+  automation_->Register("prefs-set", "prefs-set KEY int|float|string VALUE",
+                        [&store](const Automation::Call& c, std::string& e) {
+                          return engine::PrefsSetCommand(store, c.rest, e);
+                        });
+  automation_->Register("prefs-delete", "prefs-delete KEY",
+                        [&store](const Automation::Call& c, std::string& e) {
+                          return engine::PrefsDeleteCommand(store, c.rest, e);
+                        });
+}
+
 std::optional<int> Game::Boot() {
+  InstallPlatform();
   auto& scenes = world_->Emplace<engine::Scenes>(*world_);
   std::error_code ec;
   if (!assets_.empty() && std::filesystem::is_directory(assets_ + "/audio", ec)) {

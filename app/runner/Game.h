@@ -26,6 +26,8 @@ class Game {
   const Options& options() const { return options_; }
 
  private:
+  void InstallPlatform();
+
   Options options_;
   std::string assets_;
   std::unique_ptr<engine::World> world_;

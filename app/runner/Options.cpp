@@ -21,6 +21,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_flag("--strict", o.strict, "Exit 2 at the first bad script line");
   cli.add_option("--assets", o.assets, "Assets folder")->check(CLI::ExistingDirectory);
   cli.add_option("--screenshot", o.screenshot, "Windowed: save a PNG after --seconds and exit");
+  int memory = 0;
+  auto* memoryOpt = cli.add_option("--memory-mb", memory, "Pretend the device has N MB of memory")
+                        ->check(CLI::PositiveNumber);
+  cli.add_flag("--dev-build", o.devBuild, "Behave as a development build");
+  cli.add_flag("--offline", o.offline, "Pretend there is no internet connection");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -30,6 +35,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     return kExitBadInput;
   }
   if (secondsOpt->count()) o.seconds = seconds;
+  if (memoryOpt->count()) o.memoryMb = memory;
   if (!o.screenshot.empty() && !o.seconds) o.seconds = 1.0;
   return std::nullopt;
 }

@@ -19,6 +19,9 @@ struct Options {
   bool strict = false;
   std::string assets;      // the assets folder; found next to the program when empty
   std::string screenshot;  // windowed: capture a PNG after --seconds and exit
+  std::optional<int> memoryMb;
+  bool devBuild = false;
+  bool offline = false;
 };
 
 // Parses argv. Returns an exit code to stop with (help printed: 0; bad arguments: 2), or

@@ -37,7 +37,10 @@ class ScratchFolder {
 
 std::vector<std::string> Keys() {
   std::vector<std::string> keys;
-  for (int i = 0; i < kKeys; ++i) keys.push_back("town1Estate" + std::to_string(i));
+  keys.reserve(kKeys);
+  for (int i = 0; i < kKeys; ++i) {
+    keys.push_back("town1Estate" + std::to_string(i));
+  }
   return keys;
 }
 
@@ -45,12 +48,13 @@ std::vector<std::string> Keys() {
 void ReportSpread(benchmark::State& state, std::vector<double>& frameUs) {
   if (frameUs.empty()) return;
   std::sort(frameUs.begin(), frameUs.end());
-  auto at = [&](double q) { return frameUs[static_cast<std::size_t>(q * (frameUs.size() - 1))]; };
+  auto last = static_cast<double>(frameUs.size() - 1);
+  auto at = [&](double q) { return frameUs[static_cast<std::size_t>(q * last)]; };
   state.counters["p50_us"] = at(0.5);
   state.counters["p99_us"] = at(0.99);
   state.counters["max_us"] = frameUs.back();
-  state.counters["over_1ms"] = static_cast<double>(
-      frameUs.end() - std::upper_bound(frameUs.begin(), frameUs.end(), 1000.0));
+  state.counters["over_1ms"] =
+      static_cast<double>(frameUs.end() - std::upper_bound(frameUs.begin(), frameUs.end(), 1000.0));
 }
 
 // Per frame: 1,000 int reads, 100 int writes, the commit. `distinctKeys` is how many different
@@ -61,7 +65,9 @@ void BM_FrameReadsWritesCommit(benchmark::State& state) {
   ScratchFolder folder;
   engine::Prefs prefs(engine::PrefsSettings{folder.path()});
   const std::vector<std::string> keys = Keys();
-  for (int i = 0; i < kKeys; ++i) prefs.SetInt(keys[i], i);
+  for (int i = 0; i < kKeys; ++i) {
+    prefs.SetInt(keys[i], i);
+  }
   prefs.Save();
 
   std::vector<double> frameUs;
@@ -70,15 +76,19 @@ void BM_FrameReadsWritesCommit(benchmark::State& state) {
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     long sum = 0;
-    for (int r = 0; r < kReadsPerFrame; ++r) sum += prefs.GetInt(keys[(r * 7 + frame) % kKeys]);
+    for (int r = 0; r < kReadsPerFrame; ++r) {
+      sum += prefs.GetInt(keys[(r * 7 + frame) % kKeys]);
+    }
     benchmark::DoNotOptimize(sum);
     for (int w = 0; w < kWritesPerFrame; ++w) {
-      prefs.SetInt(keys[(frame * distinctKeys + w % distinctKeys) % kKeys], frame * kWritesPerFrame + w);
+      prefs.SetInt(keys[(frame * distinctKeys + w % distinctKeys) % kKeys],
+                   frame * kWritesPerFrame + w);
     }
     prefs.FrameEnd();
     ++frame;
     frameUs.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   ReportSpread(state, frameUs);
   state.counters["bg_checkpoints"] = prefs.BackgroundCheckpoints();
@@ -94,11 +104,15 @@ BENCHMARK(BM_FrameReadsWritesCommit)
 void BM_ThousandReads(benchmark::State& state) {
   engine::Prefs prefs(engine::PrefsSettings{.inMemory = true});
   const std::vector<std::string> keys = Keys();
-  for (int i = 0; i < kKeys; ++i) prefs.SetInt(keys[i], i);
+  for (int i = 0; i < kKeys; ++i) {
+    prefs.SetInt(keys[i], i);
+  }
   int frame = 0;
   for (auto _ : state) {
     long sum = 0;
-    for (int r = 0; r < kReadsPerFrame; ++r) sum += prefs.GetInt(keys[(r * 7 + frame) % kKeys]);
+    for (int r = 0; r < kReadsPerFrame; ++r) {
+      sum += prefs.GetInt(keys[(r * 7 + frame) % kKeys]);
+    }
     benchmark::DoNotOptimize(sum);
     ++frame;
   }
@@ -111,7 +125,9 @@ void BM_IdleFrameCommit(benchmark::State& state) {
   engine::Prefs prefs(engine::PrefsSettings{folder.path()});
   prefs.SetInt("cash", 1);
   prefs.FrameEnd();
-  for (auto _ : state) prefs.FrameEnd();
+  for (auto _ : state) {
+    prefs.FrameEnd();
+  }
 }
 BENCHMARK(BM_IdleFrameCommit);
 

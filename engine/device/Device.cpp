@@ -82,7 +82,9 @@ void Device::OverrideReachability(std::optional<NetworkReachability> reachabilit
   reachabilityOverride_ = reachability;
 }
 
-bool Device::OpenURL(std::string_view url) { return links_.Open(url); }
+bool Device::OpenURL(std::string_view url) {
+  return links_.Open(url);
+}
 
 const std::filesystem::path& Device::TemporaryCachePath() {
   if (!cacheChecked_) {

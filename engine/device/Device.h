@@ -16,17 +16,21 @@
 namespace engine {
 
 // The platform's reachability flag, ordered as the platforms report it.
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class NetworkReachability {
+  NotReachable,
+  ReachableViaCarrierDataNetwork,
+  ReachableViaLocalAreaNetwork
+};
 
 struct DeviceSettings {
-  std::optional<int> memoryMb;                    // --memory-mb
-  std::optional<bool> developmentBuild;           // --dev-build
+  std::optional<int> memoryMb;                      // --memory-mb
+  std::optional<bool> developmentBuild;             // --dev-build
   std::optional<NetworkReachability> reachability;  // --offline: NotReachable
-  std::optional<int> qualityLevel;                // default: the highest level
-  std::filesystem::path dataDir;                  // --data-dir; empty: the platform default
-  std::filesystem::path cacheDir;                 // empty: derived from the data folder rules
-  EnvLookup env;                                  // empty: the process environment
-  LinkLauncher launcher;                          // empty: spawn the system's link opener
+  std::optional<int> qualityLevel;                  // default: the highest level
+  std::filesystem::path dataDir;                    // --data-dir; empty: the platform default
+  std::filesystem::path cacheDir;                   // empty: derived from the data folder rules
+  EnvLookup env;                                    // empty: the process environment
+  LinkLauncher launcher;                            // empty: spawn the system's link opener
 };
 
 class Device : public WorldSystem {

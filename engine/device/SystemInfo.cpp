@@ -26,8 +26,8 @@ bool AnyNetworkInterfaceUp() {
   for (ifaddrs* i = list; i != nullptr && !up; i = i->ifa_next) {
     if (i->ifa_addr == nullptr) continue;
     int family = i->ifa_addr->sa_family;
-    bool usable = (i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING) &&
-                  !(i->ifa_flags & IFF_LOOPBACK);
+    bool usable =
+        (i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING) && !(i->ifa_flags & IFF_LOOPBACK);
     up = usable && (family == AF_INET || family == AF_INET6);
   }
   freeifaddrs(list);

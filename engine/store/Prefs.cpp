@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 #include "engine/device/DataFolders.h"
@@ -36,11 +36,14 @@ std::string Printable(std::string_view key) {
 
 }  // namespace
 
-Prefs::Prefs(PrefsSettings settings) : framesPerCommit_(std::max(1, settings.framesPerCommit)) {
+Prefs::Prefs(const PrefsSettings& settings)
+    : framesPerCommit_(std::max(1, settings.framesPerCommit)) {
   Open(settings);
 }
 
-Prefs::~Prefs() { Flush(); }
+Prefs::~Prefs() {
+  Flush();
+}
 
 void Prefs::Open(const PrefsSettings& settings) {
   if (settings.inMemory) {
@@ -140,7 +143,9 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
   return s ? *s : std::string(defaultValue);
 }
 
-bool Prefs::HasKey(std::string_view key) const { return Stored(key) != nullptr; }
+bool Prefs::HasKey(std::string_view key) const {
+  return Stored(key) != nullptr;
+}
 
 std::optional<PrefsValue> Prefs::Find(std::string_view key) const {
   const PrefsValue* v = Stored(key);
@@ -166,7 +171,9 @@ void Prefs::Write(std::string_view key, V&& value) {
   MarkDirty(*it);
 }
 
-void Prefs::SetInt(std::string_view key, int value) { Write<int>(key, value); }
+void Prefs::SetInt(std::string_view key, int value) {
+  Write<int>(key, value);
+}
 
 void Prefs::SetFloat(std::string_view key, float value) {
   if (std::isnan(value)) {
@@ -224,8 +231,8 @@ bool Prefs::Commit(Durability durability) {
   if (!ok) {
     // The mirror keeps every change; the next commit tries again, so nothing is lost.
     if (!failing_) {
-      Log::Error("Prefs: could not save to " + (file_.empty() ? "memory" : file_.string()) +
-                 " (" + db_.LastError() + "); the changes are kept and saved when possible");
+      Log::Error("Prefs: could not save to " + (file_.empty() ? "memory" : file_.string()) + " (" +
+                 db_.LastError() + "); the changes are kept and saved when possible");
     }
     failing_ = true;
     return false;
@@ -258,8 +265,12 @@ void Prefs::ApplicationPause(bool paused) {
   if (paused) Flush();
 }
 
-void Prefs::Quit() { Flush(); }
+void Prefs::Quit() {
+  Flush();
+}
 
-void Prefs::Save() { Flush(); }
+void Prefs::Save() {
+  Flush();
+}
 
 }  // namespace engine

@@ -36,7 +36,7 @@ class Prefs : public WorldSystem {
  public:
   static constexpr const char* kFileName = "prefs.sqlite3";
 
-  explicit Prefs(PrefsSettings settings = {});
+  explicit Prefs(const PrefsSettings& settings = {});
   // Commits what is still pending, fully synced.
   ~Prefs() override;
   Prefs(const Prefs&) = delete;

@@ -10,10 +10,14 @@ namespace {
 
 using nlohmann::json;
 
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string_view SkipSpaces(std::string_view text) {
-  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.front())) {
+    text.remove_prefix(1);
+  }
   return text;
 }
 
@@ -21,7 +25,9 @@ std::string_view SkipSpaces(std::string_view text) {
 std::string_view TakeWord(std::string_view& text) {
   text = SkipSpaces(text);
   std::size_t end = 0;
-  while (end < text.size() && !IsSpace(text[end])) ++end;
+  while (end < text.size() && !IsSpace(text[end])) {
+    ++end;
+  }
   std::string_view word = text.substr(0, end);
   text.remove_prefix(end);
   return word;
@@ -36,7 +42,9 @@ std::optional<std::string> TakeKey(std::string_view& text, std::string& error) {
   }
   if (text.front() != '"') return std::string(TakeWord(text));
   std::size_t end = 1;
-  while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+  while (end < text.size() && text[end] != '"') {
+    end += text[end] == '\\' ? 2 : 1;
+  }
   if (end >= text.size()) {
     error = "the quoted KEY has no closing quote";
     return std::nullopt;
@@ -75,7 +83,9 @@ json Fail(std::string& error, std::string_view command, const std::string& what)
   return nullptr;
 }
 
-bool NothingAfter(std::string_view rest) { return SkipSpaces(rest).empty(); }
+bool NothingAfter(std::string_view rest) {
+  return SkipSpaces(rest).empty();
+}
 
 std::optional<PrefsValue> ParseValue(std::string_view type, std::string_view rest,
                                      std::string& error) {
@@ -95,7 +105,8 @@ std::optional<PrefsValue> ParseValue(std::string_view type, std::string_view res
     int value = 0;
     auto [end, ec] = std::from_chars(first, last, value);
     if (ec == std::errc() && end == last) return PrefsValue(value);
-    error = "'" + std::string(word) + "' is not an int (a whole number from -2147483648 to 2147483647)";
+    error =
+        "'" + std::string(word) + "' is not an int (a whole number from -2147483648 to 2147483647)";
     return std::nullopt;
   }
   if (type == "float") {
@@ -139,7 +150,9 @@ json PrefsEntryJson(const Prefs& prefs, std::string_view key) {
 json PrefsGetCommand(const Prefs& prefs, std::string_view rest, std::string& error) {
   auto key = TakeKey(rest, error);
   if (!key) return Fail(error, "prefs", error + " (usage: prefs KEY)");
-  if (!NothingAfter(rest)) return Fail(error, "prefs", "unexpected text after KEY (usage: prefs KEY)");
+  if (!NothingAfter(rest)) {
+    return Fail(error, "prefs", "unexpected text after KEY (usage: prefs KEY)");
+  }
   return PrefsEntryJson(prefs, *key);
 }
 
@@ -170,7 +183,9 @@ json PrefsDeleteCommand(Prefs& prefs, std::string_view rest, std::string& error)
   constexpr const char* kUsage = " (usage: prefs-delete KEY)";
   auto key = TakeKey(rest, error);
   if (!key) return Fail(error, "prefs-delete", error + kUsage);
-  if (!NothingAfter(rest)) return Fail(error, "prefs-delete", std::string("unexpected text after KEY") + kUsage);
+  if (!NothingAfter(rest)) {
+    return Fail(error, "prefs-delete", std::string("unexpected text after KEY") + kUsage);
+  }
   prefs.DeleteKey(*key);
   return PrefsEntryJson(prefs, *key);
 }

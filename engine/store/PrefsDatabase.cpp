@@ -49,7 +49,8 @@ std::variant<PrefsValue, std::string> ReadValue(sqlite3_stmt* row) {
       if (stored != SQLITE_TEXT) return std::string("a string entry holds no text");
       return PrefsValue(std::string(ColumnText(row, 2)));
     }
-    default: return std::string("unknown kind ") + std::to_string(kind);
+    default:
+      return std::string("unknown kind ") + std::to_string(kind);
   }
 }
 
@@ -61,8 +62,10 @@ StoreOpenStatus PrefsDatabase::Classify(int rc) const {
     case SQLITE_CORRUPT:
     case SQLITE_ERROR:  // schema that is not ours
     case SQLITE_MISMATCH:
-    case SQLITE_FORMAT: return StoreOpenStatus::Unusable;
-    default: return StoreOpenStatus::Unavailable;
+    case SQLITE_FORMAT:
+      return StoreOpenStatus::Unusable;
+    default:
+      return StoreOpenStatus::Unavailable;
   }
 }
 
@@ -76,8 +79,9 @@ StoreOpenStatus PrefsDatabase::Open(const std::filesystem::path& file) {
   Close();
   sqlite3* raw = nullptr;
   // One thread uses the connection, so SQLite's own locking per call is not needed.
-  int rc = sqlite3_open_v2(file.c_str(), &raw,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc =
+      sqlite3_open_v2(file.c_str(), &raw,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   db_.reset(raw);
   if (rc != SQLITE_OK) return Fail(Classify(rc), "open");
   StoreOpenStatus status = Configure(true);
@@ -117,8 +121,8 @@ void PrefsDatabase::KeepJournalSmall() {
 bool PrefsDatabase::OpenInMemory() {
   Close();
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(":memory:", &raw,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(
+      ":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   db_.reset(raw);
   if (rc != SQLITE_OK) {
     Fail(StoreOpenStatus::Unavailable, "open");
@@ -177,7 +181,8 @@ StoreOpenStatus PrefsDatabase::CheckShape() {
     Close();
     return StoreOpenStatus::Unusable;
   }
-  std::string ours = sqlite::QueryText(db, "SELECT name FROM sqlite_schema WHERE name = 'prefs'", rc);
+  std::string ours =
+      sqlite::QueryText(db, "SELECT name FROM sqlite_schema WHERE name = 'prefs'", rc);
   if (rc != SQLITE_OK) return Fail(Classify(rc), "schema");
   if (!ours.empty() && !sqlite::Prepare(db, "SELECT key, kind, value FROM prefs")) {
     return Fail(StoreOpenStatus::Unusable, "schema");
@@ -299,7 +304,9 @@ bool PrefsDatabase::Remove(std::string_view key) {
   return Step(remove_.get(), "delete");
 }
 
-bool PrefsDatabase::RemoveAll() { return Step(removeAll_.get(), "delete all"); }
+bool PrefsDatabase::RemoveAll() {
+  return Step(removeAll_.get(), "delete all");
+}
 
 bool PrefsDatabase::Commit() {
   bool ok = Step(commit_.get(), "commit");
@@ -320,7 +327,8 @@ bool PrefsDatabase::Checkpoint() {
   sqlite3_busy_timeout(db_.get(), kFullBusyMs);
   int rc = SQLITE_OK;
   auto truncate = [this, &rc] {
-    rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    rc =
+        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   };
   if (checkpointer_) {
     checkpointer_->RunExclusive(truncate);

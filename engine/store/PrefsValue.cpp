@@ -4,9 +4,12 @@ namespace engine {
 
 std::string_view TypeName(PrefsType type) {
   switch (type) {
-    case PrefsType::Int: return "int";
-    case PrefsType::Float: return "float";
-    case PrefsType::String: return "string";
+    case PrefsType::Int:
+      return "int";
+    case PrefsType::Float:
+      return "float";
+    case PrefsType::String:
+      return "string";
   }
   return "unknown";
 }

@@ -12,7 +12,9 @@ enum class PrefsType : std::uint8_t { Int = 0, Float = 1, String = 2 };
 
 using PrefsValue = std::variant<int, float, std::string>;
 
-inline PrefsType TypeOf(const PrefsValue& value) { return static_cast<PrefsType>(value.index()); }
+inline PrefsType TypeOf(const PrefsValue& value) {
+  return static_cast<PrefsType>(value.index());
+}
 
 // "int", "float" or "string", as the automation protocol prints them.
 std::string_view TypeName(PrefsType type);

@@ -72,8 +72,8 @@ void WalCheckpointer::Run() {
       if (rc != SQLITE_OK || copied >= log) break;
     }
     if (rc != SQLITE_OK && rc != SQLITE_BUSY && !reported) {
-      Log::Warning("Prefs: background checkpoint of " + file_.string() + " failed: " +
-                   sqlite::ErrorText(db.get()));
+      Log::Warning("Prefs: background checkpoint of " + file_.string() +
+                   " failed: " + sqlite::ErrorText(db.get()));
       reported = true;
     }
     completed_.fetch_add(1);

@@ -82,11 +82,13 @@ void Configure(Transfer& t, const std::string& url, std::chrono::milliseconds ti
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, timeout.count())));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
+                   static_cast<long>(std::max<long long>(1, timeout.count())));
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_USERAGENT, settings.userAgent.c_str());
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxResponseBytes));
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                   static_cast<curl_off_t>(settings.maxResponseBytes));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -155,7 +157,9 @@ class WebClient::Worker {
       DropAborted();
       curl_multi_poll(multi_.get(), nullptr, 0, kPollMs, nullptr);
     }
-    for (auto& t : active_) curl_multi_remove_handle(multi_.get(), t->easy.get());
+    for (auto& t : active_) {
+      curl_multi_remove_handle(multi_.get(), t->easy.get());
+    }
     active_.clear();
   }
 
@@ -236,7 +240,9 @@ WebClient::WebClient(MainThreadQueue& queue, WebSettings settings)
 
 WebClient::~WebClient() = default;
 
-WebRequest WebClient::Get(std::string url) { return Get(std::move(url), settings_.timeout); }
+WebRequest WebClient::Get(std::string url) {
+  return Get(std::move(url), settings_.timeout);
+}
 
 WebRequest WebClient::Get(std::string url, std::chrono::milliseconds timeout) {
   auto state = std::make_shared<WebRequestState>();

@@ -12,7 +12,9 @@ const std::string& Empty() {
 
 WebRequest::WebRequest(std::shared_ptr<WebRequestState> state) : state_(std::move(state)) {}
 
-WebRequest::~WebRequest() { Abort(); }
+WebRequest::~WebRequest() {
+  Abort();
+}
 
 WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
   if (this != &other) {
@@ -22,15 +24,25 @@ WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
   return *this;
 }
 
-bool WebRequest::IsDone() const { return state_ && state_->result != WebResult::InProgress; }
+bool WebRequest::IsDone() const {
+  return state_ && state_->result != WebResult::InProgress;
+}
 
-WebResult WebRequest::Result() const { return state_ ? state_->result : WebResult::InProgress; }
+WebResult WebRequest::Result() const {
+  return state_ ? state_->result : WebResult::InProgress;
+}
 
-const std::string& WebRequest::Error() const { return state_ ? state_->error : Empty(); }
+const std::string& WebRequest::Error() const {
+  return state_ ? state_->error : Empty();
+}
 
-long WebRequest::ResponseCode() const { return state_ ? state_->responseCode : 0; }
+long WebRequest::ResponseCode() const {
+  return state_ ? state_->responseCode : 0;
+}
 
-const std::string& WebRequest::Text() const { return state_ ? state_->text : Empty(); }
+const std::string& WebRequest::Text() const {
+  return state_ ? state_->text : Empty();
+}
 
 void WebRequest::Abort() {
   if (!state_ || state_->result != WebResult::InProgress) return;

@@ -55,7 +55,8 @@ void FuzzStoreFile(std::string_view bytes) {
   if (reopened.GetInt("fuzz") != 7) std::abort();
   for (const auto& entry : fs::directory_iterator(Folder())) {
     std::string name = entry.path().filename().string();
-    bool moved = name.find("corrupt") != std::string::npos && name.find("-wal") == std::string::npos;
+    bool moved =
+        name.find("corrupt") != std::string::npos && name.find("-wal") == std::string::npos;
     if (moved && ReadBytes(entry.path()) != bytes) std::abort();  // moved aside unchanged
   }
 }
@@ -65,7 +66,8 @@ void FuzzCommand(std::string_view line) {
   prefs.SetString("s", "x");
   std::size_t space = line.find(' ');
   std::string_view name = line.substr(0, space);
-  std::string_view rest = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+  std::string_view rest =
+      space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
   std::string error;
   nlohmann::json out;
   if (name == "prefs") {

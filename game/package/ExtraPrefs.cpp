@@ -37,18 +37,27 @@ void ExtraPrefs::RemoveStored(const std::string& key, const char* const* suffixe
 
 bool ExtraPrefs::ElementPresent(const std::string& element, Layout layout) const {
   switch (layout) {
-    case Layout::Plain: return prefs_.HasKey(element);
-    case Layout::Vector: return prefs_.HasKey(element + "_x");
-    case Layout::Colour: return prefs_.HasKey(element + "_r");
+    case Layout::Plain:
+      return prefs_.HasKey(element);
+    case Layout::Vector:
+      return prefs_.HasKey(element + "_x");
+    case Layout::Colour:
+      return prefs_.HasKey(element + "_r");
   }
   return false;
 }
 
 void ExtraPrefs::RemoveElement(const std::string& element, Layout layout) {
   switch (layout) {
-    case Layout::Plain: prefs_.DeleteKey(element); break;
-    case Layout::Vector: RemoveStored(element, kVectorSuffixes); break;
-    case Layout::Colour: RemoveStored(element, kColourSuffixes); break;
+    case Layout::Plain:
+      prefs_.DeleteKey(element);
+      break;
+    case Layout::Vector:
+      RemoveStored(element, kVectorSuffixes);
+      break;
+    case Layout::Colour:
+      RemoveStored(element, kColourSuffixes);
+      break;
   }
 }
 
@@ -71,13 +80,19 @@ void ExtraPrefs::DeleteKey(std::string_view key) {
   if (prefs_.HasKey(k + "_0_r")) RemoveRun(k, Layout::Colour, 0);
 }
 
-void ExtraPrefs::DeleteAll() { prefs_.DeleteAll(); }
+void ExtraPrefs::DeleteAll() {
+  prefs_.DeleteAll();
+}
 
 // ---- single values ---------------------------------------------------------------------------
 
-void ExtraPrefs::SetBool(std::string_view key, bool value) { prefs_.SetInt(key, value ? 1 : 0); }
+void ExtraPrefs::SetBool(std::string_view key, bool value) {
+  prefs_.SetInt(key, value ? 1 : 0);
+}
 
-bool ExtraPrefs::GetBool(std::string_view key) const { return GetBool(key, false); }
+bool ExtraPrefs::GetBool(std::string_view key) const {
+  return GetBool(key, false);
+}
 
 bool ExtraPrefs::GetBool(std::string_view key, bool defaultValue) const {
   return prefs_.GetInt(key, defaultValue ? 1 : 0) != 0;
@@ -174,7 +189,9 @@ void ExtraPrefs::StoreArray(std::string_view key, const std::vector<T>& values, 
                             Write write) {
   if (values.empty()) return;
   int n = static_cast<int>(values.size());
-  for (int i = 0; i < n; ++i) write(Element(key, i), values[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < n; ++i) {
+    write(Element(key, i), values[static_cast<std::size_t>(i)]);
+  }
   // Elements of an older, longer array would otherwise be read back after the new ones.
   RemoveRun(key, layout, n);
 }
@@ -205,8 +222,7 @@ void ExtraPrefs::SetStringArray(std::string_view key, const std::vector<std::str
 }
 
 void ExtraPrefs::SetBoolArray(std::string_view key, const std::vector<bool>& values) {
-  StoreArray(key, values, Layout::Plain,
-             [this](const std::string& e, bool v) { SetBool(e, v); });
+  StoreArray(key, values, Layout::Plain, [this](const std::string& e, bool v) { SetBool(e, v); });
 }
 
 void ExtraPrefs::SetVector2Array(std::string_view key, const std::vector<glm::vec2>& values) {
@@ -230,7 +246,8 @@ void ExtraPrefs::SetColorArray(std::string_view key, const std::vector<Color>& v
 }
 
 std::vector<int> ExtraPrefs::GetIntArray(std::string_view key) const {
-  return ReadArray<int>(key, Layout::Plain, [this](const std::string& e) { return prefs_.GetInt(e); });
+  return ReadArray<int>(key, Layout::Plain,
+                        [this](const std::string& e) { return prefs_.GetInt(e); });
 }
 
 std::vector<float> ExtraPrefs::GetFloatArray(std::string_view key) const {
@@ -263,48 +280,49 @@ std::vector<glm::quat> ExtraPrefs::GetQuaternionArray(std::string_view key) cons
 }
 
 std::vector<Color> ExtraPrefs::GetColorArray(std::string_view key) const {
-  return ReadArray<Color>(key, Layout::Colour, [this](const std::string& e) { return GetColor(e); });
+  return ReadArray<Color>(key, Layout::Colour,
+                          [this](const std::string& e) { return GetColor(e); });
 }
 
 // With a default: the default stands in only when element 0 is absent.
 
 std::vector<int> ExtraPrefs::GetIntArray(std::string_view key,
-                                  const std::vector<int>& defaultValue) const {
+                                         const std::vector<int>& defaultValue) const {
   return ElementPresent(Element(key, 0), Layout::Plain) ? GetIntArray(key) : defaultValue;
 }
 
 std::vector<float> ExtraPrefs::GetFloatArray(std::string_view key,
-                                  const std::vector<float>& defaultValue) const {
+                                             const std::vector<float>& defaultValue) const {
   return ElementPresent(Element(key, 0), Layout::Plain) ? GetFloatArray(key) : defaultValue;
 }
 
-std::vector<std::string> ExtraPrefs::GetStringArray(std::string_view key,
-                                  const std::vector<std::string>& defaultValue) const {
+std::vector<std::string> ExtraPrefs::GetStringArray(
+    std::string_view key, const std::vector<std::string>& defaultValue) const {
   return ElementPresent(Element(key, 0), Layout::Plain) ? GetStringArray(key) : defaultValue;
 }
 
 std::vector<bool> ExtraPrefs::GetBoolArray(std::string_view key,
-                                  const std::vector<bool>& defaultValue) const {
+                                           const std::vector<bool>& defaultValue) const {
   return ElementPresent(Element(key, 0), Layout::Plain) ? GetBoolArray(key) : defaultValue;
 }
 
-std::vector<glm::vec2> ExtraPrefs::GetVector2Array(std::string_view key,
-                                  const std::vector<glm::vec2>& defaultValue) const {
+std::vector<glm::vec2> ExtraPrefs::GetVector2Array(
+    std::string_view key, const std::vector<glm::vec2>& defaultValue) const {
   return ElementPresent(Element(key, 0), Layout::Vector) ? GetVector2Array(key) : defaultValue;
 }
 
-std::vector<glm::vec3> ExtraPrefs::GetVector3Array(std::string_view key,
-                                  const std::vector<glm::vec3>& defaultValue) const {
+std::vector<glm::vec3> ExtraPrefs::GetVector3Array(
+    std::string_view key, const std::vector<glm::vec3>& defaultValue) const {
   return ElementPresent(Element(key, 0), Layout::Vector) ? GetVector3Array(key) : defaultValue;
 }
 
-std::vector<glm::quat> ExtraPrefs::GetQuaternionArray(std::string_view key,
-                                  const std::vector<glm::quat>& defaultValue) const {
+std::vector<glm::quat> ExtraPrefs::GetQuaternionArray(
+    std::string_view key, const std::vector<glm::quat>& defaultValue) const {
   return ElementPresent(Element(key, 0), Layout::Vector) ? GetQuaternionArray(key) : defaultValue;
 }
 
 std::vector<Color> ExtraPrefs::GetColorArray(std::string_view key,
-                                  const std::vector<Color>& defaultValue) const {
+                                             const std::vector<Color>& defaultValue) const {
   return ElementPresent(Element(key, 0), Layout::Colour) ? GetColorArray(key) : defaultValue;
 }
 

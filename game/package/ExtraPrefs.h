@@ -86,7 +86,8 @@ class ExtraPrefs {
   std::vector<glm::quat> GetQuaternionArray(std::string_view key,
                                             const std::vector<glm::quat>& defaultValue) const;
   std::vector<Color> GetColorArray(std::string_view key) const;
-  std::vector<Color> GetColorArray(std::string_view key, const std::vector<Color>& defaultValue) const;
+  std::vector<Color> GetColorArray(std::string_view key,
+                                   const std::vector<Color>& defaultValue) const;
 
  private:
   // Which component keys an element occupies, and which of them tells that it is present.

@@ -16,7 +16,8 @@ class LinkOpenerTest : public ::testing::Test {
   std::vector<std::vector<std::string>> launched;
 };
 
-class AcceptedLinkTest : public LinkOpenerTest, public ::testing::WithParamInterface<const char*> {};
+class AcceptedLinkTest : public LinkOpenerTest,
+                         public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(AcceptedLinkTest, IsPassedAsOneArgumentUnchanged) {
   EXPECT_TRUE(opener.Open(GetParam()));
@@ -39,14 +40,15 @@ TEST_P(RefusedLinkTest, IsRefusedWithAWarningAndNothingStarts) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "refused to open link"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, RefusedLinkTest,
-    ::testing::Values("file:///etc/passwd", "FILE:///home", "javascript:alert(1)",
-                      "mailto:someone@example.com", "intent://scan#Intent;end", "ftp://example.com",
-                      "/usr/bin/xterm", "--help", "", "http:example.com", "https://",
-                      "https:///path-without-host", "https://exa mple.com",
-                      "https://example.com/\nsecond-line", "https://example.com/\x1b[31m",
-                      " https://example.com"));
+INSTANTIATE_TEST_SUITE_P(Links, RefusedLinkTest,
+                         ::testing::Values("file:///etc/passwd", "FILE:///home",
+                                           "javascript:alert(1)", "mailto:someone@example.com",
+                                           "intent://scan#Intent;end", "ftp://example.com",
+                                           "/usr/bin/xterm", "--help", "", "http:example.com",
+                                           "https://", "https:///path-without-host",
+                                           "https://exa mple.com",
+                                           "https://example.com/\nsecond-line",
+                                           "https://example.com/\x1b[31m", " https://example.com"));
 
 TEST_F(LinkOpenerTest, WarningShowsControlCharactersHarmlessly) {
   LogCapture log;

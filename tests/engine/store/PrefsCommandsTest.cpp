@@ -42,7 +42,8 @@ struct SetCase {
   json value;
 };
 
-class PrefsSetCommandTest : public PrefsCommandsTest, public ::testing::WithParamInterface<SetCase> {};
+class PrefsSetCommandTest : public PrefsCommandsTest,
+                            public ::testing::WithParamInterface<SetCase> {};
 
 TEST_P(PrefsSetCommandTest, StoresAndAnswersWithTheStoredObject) {
   const SetCase& c = GetParam();
@@ -93,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PrefsBadCommandTest,
     ::testing::Values(BadCase{"prefs-set", "", "missing KEY"},
                       BadCase{"prefs-set", "cash", "missing TYPE"},
-                      BadCase{"prefs-set", "cash bool 1", "TYPE must be int, float or string, not 'bool'"},
+                      BadCase{"prefs-set", "cash bool 1",
+                              "TYPE must be int, float or string, not 'bool'"},
                       BadCase{"prefs-set", "cash int", "expected exactly one int VALUE"},
                       BadCase{"prefs-set", "cash int 1 2", "expected exactly one int VALUE"},
                       BadCase{"prefs-set", "cash int 12abc", "'12abc' is not an int"},

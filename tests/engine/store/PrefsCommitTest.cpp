@@ -131,7 +131,9 @@ TEST_F(PrefsCommitTest, JournalIsCheckpointedInTheBackgroundAndStaysBounded) {
   const std::filesystem::path wal = File().string() + "-wal";
   std::uintmax_t largest = 0;
   for (int frame = 0; frame < 1500; ++frame) {
-    for (int k = 0; k < 4; ++k) prefs->SetString("k" + std::to_string(k), big + std::to_string(frame));
+    for (int k = 0; k < 4; ++k) {
+      prefs->SetString("k" + std::to_string(k), big + std::to_string(frame));
+    }
     prefs->FrameEnd();
     largest = std::max(largest, std::filesystem::file_size(wal));
   }

@@ -18,8 +18,6 @@
 #include "tests/engine/store/StoreProbe.h"
 #include "tests/engine/store/TempFolder.h"
 
-extern char** environ;
-
 namespace engine {
 namespace {
 
@@ -31,9 +29,13 @@ constexpr int kChildReportFd = 100;
 constexpr int kKeysPerFrame = 40;
 constexpr int kPauseEvery = 25;  // so that some kills land in a full sync and checkpoint
 
-std::string KeyOf(int i) { return "k" + std::to_string(i); }
+std::string KeyOf(int i) {
+  return "k" + std::to_string(i);
+}
 // Large enough that the journal passes the background checkpoint size within a round or two.
-std::string BlobOf(int n) { return std::string(6000, static_cast<char>('a' + n % 26)) + std::to_string(n); }
+std::string BlobOf(int n) {
+  return std::string(6000, static_cast<char>('a' + n % 26)) + std::to_string(n);
+}
 
 // The writer: one frame after another, each raising the counter and every other key to the
 // same value, then reporting the committed counter through the pipe.
@@ -47,7 +49,9 @@ TEST(PrefsDurabilityChild, DISABLED_WriteUntilKilled) {
   for (int frame = 1; frame < 1'000'000; ++frame) {
     ++n;
     prefs.SetInt("counter", n);
-    for (int i = 0; i < kKeysPerFrame; ++i) prefs.SetInt(KeyOf(i), n);
+    for (int i = 0; i < kKeysPerFrame; ++i) {
+      prefs.SetInt(KeyOf(i), n);
+    }
     prefs.SetString("blob", BlobOf(n));
     if (frame % kPauseEvery == 0) {
       prefs.ApplicationPause(true);
@@ -66,25 +70,35 @@ class WriterProcess {
     if (pipe2(fds, O_CLOEXEC) != 0) return;
     read_ = fds[0];
     std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    for (char** e = environ; *e != nullptr; ++e) {
+      env.emplace_back(*e);
+    }
     env.push_back(std::string(kDirVariable) + "=" + dir.string());
     env.push_back(std::string(kFdVariable) + "=" + std::to_string(kChildReportFd));
     std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
+    envp.reserve(env.size() + 1);
+    for (auto& e : env) {
+      envp.push_back(e.data());
+    }
     envp.push_back(nullptr);
 
     std::string self = fs::read_symlink("/proc/self/exe").string();
     std::vector<std::string> args{self, "--gtest_also_run_disabled_tests",
                                   "--gtest_filter=PrefsDurabilityChild.DISABLED_WriteUntilKilled"};
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    argv.reserve(args.size() + 1);
+    for (auto& a : args) {
+      argv.push_back(a.data());
+    }
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], kChildReportFd);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid_, self.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    if (posix_spawn(&pid_, self.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
+      pid_ = -1;
+    }
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
   }
@@ -135,7 +149,9 @@ TEST(PrefsDurabilityTest, KilledWriterLeavesASoundStoreWithEveryReportedFrame) {
       lastReported = *n;
     }
     writer.Kill();
-    while (auto n = writer.NextReport(0)) lastReported = *n;  // reports sent just before death
+    while (auto n = writer.NextReport(0)) {
+      lastReported = *n;  // reports sent just before death
+    }
 
     testing::StoreProbe probe(file);
     ASSERT_EQ(probe.IntegrityCheck(), "ok");
@@ -143,7 +159,9 @@ TEST(PrefsDurabilityTest, KilledWriterLeavesASoundStoreWithEveryReportedFrame) {
     int counter = prefs.GetInt("counter");
     ASSERT_GE(counter, lastReported);
     ASSERT_LE(counter, lastReported + 1) << "at most the frame in flight is extra";
-    for (int i = 0; i < kKeysPerFrame; ++i) ASSERT_EQ(prefs.GetInt(KeyOf(i)), counter) << KeyOf(i);
+    for (int i = 0; i < kKeysPerFrame; ++i) {
+      ASSERT_EQ(prefs.GetInt(KeyOf(i)), counter) << KeyOf(i);
+    }
     ASSERT_EQ(prefs.GetString("blob"), BlobOf(counter));
   }
   for (const auto& entry : fs::directory_iterator(folder.path())) {

@@ -35,7 +35,9 @@ std::chrono::system_clock::time_point FixedTime() {
 class PrefsRecoveryTest : public ::testing::Test {
  protected:
   fs::path File() const { return folder / Prefs::kFileName; }
-  PrefsSettings Settings() const { return PrefsSettings{.dataDir = folder.path(), .clock = FixedTime}; }
+  PrefsSettings Settings() const {
+    return PrefsSettings{.dataDir = folder.path(), .clock = FixedTime};
+  }
   fs::path MovedName() const { return File().string() + ".corrupt-20240102T030405Z"; }
 
   // A real store with enough rows to fill several pages.
@@ -71,7 +73,9 @@ class PrefsRecoveryTest : public ::testing::Test {
 
 TEST_F(PrefsRecoveryTest, GarbageFileIsMovedAside) {
   std::string garbage;
-  for (int i = 0; i < 300; ++i) garbage += "this is not a database ";
+  for (int i = 0; i < 300; ++i) {
+    garbage += "this is not a database ";
+  }
   WriteBytes(File(), garbage);
   ExpectMovedAsideAndFresh(garbage);
 }
@@ -87,7 +91,9 @@ TEST_F(PrefsRecoveryTest, DamagedTablePageFailsTheQuickCheckAndIsMovedAside) {
   WriteValidStore(400);
   std::string bytes = ReadBytes(File());
   ASSERT_GT(bytes.size(), 3 * 4096u);
-  for (std::size_t i = 4096 + 8; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+  for (std::size_t i = 4096 + 8; i < 3 * std::size_t{4096}; ++i) {
+    bytes[i] = static_cast<char>(0xA5);
+  }
   WriteBytes(File(), bytes);
   ExpectMovedAsideAndFresh(bytes);
 }

@@ -106,14 +106,12 @@ TEST_P(PrefsRoundTripTest, ValueSurvivesReopenWithItsType) {
 INSTANTIATE_TEST_SUITE_P(
     Values, PrefsRoundTripTest,
     ::testing::Values(RoundTrip{"intMin", std::numeric_limits<int>::min()},
-                      RoundTrip{"intMax", std::numeric_limits<int>::max()},
-                      RoundTrip{"zero", 0},
+                      RoundTrip{"intMax", std::numeric_limits<int>::max()}, RoundTrip{"zero", 0},
                       RoundTrip{"floatTenth", 0.1f},
                       RoundTrip{"floatTiny", std::numeric_limits<float>::denorm_min()},
                       RoundTrip{"floatMax", std::numeric_limits<float>::max()},
                       RoundTrip{"floatInfinity", std::numeric_limits<float>::infinity()},
-                      RoundTrip{"negativeZero", -0.0f},
-                      RoundTrip{"empty", std::string()},
+                      RoundTrip{"negativeZero", -0.0f}, RoundTrip{"empty", std::string()},
                       RoundTrip{"unicode", std::string("Äpfel \xF0\x9F\x8D\x8E")},
                       RoundTrip{"embeddedNul", std::string("a\0b", 3)},
                       RoundTrip{"sql", std::string("'); DROP TABLE prefs; --")},
@@ -144,7 +142,9 @@ TEST_F(PrefsTypesTest, NaNIsRefusedAndThePreviousValueKept) {
 TEST_F(PrefsTypesTest, DeleteAllClearsEverythingAndLaterWritesOfTheFrameSurvive) {
   {
     auto prefs = Open();
-    for (int i = 0; i < 20; ++i) prefs->SetInt("k" + std::to_string(i), i);
+    for (int i = 0; i < 20; ++i) {
+      prefs->SetInt("k" + std::to_string(i), i);
+    }
     prefs->SetString("PrivacyPolicy", "Agree");
     prefs->FrameEnd();
 
@@ -157,7 +157,9 @@ TEST_F(PrefsTypesTest, DeleteAllClearsEverythingAndLaterWritesOfTheFrameSurvive)
   }
   auto reopened = Open();
   EXPECT_EQ(reopened->GetInt("runCount"), 1);
-  for (int i = 0; i < 20; ++i) EXPECT_FALSE(reopened->HasKey("k" + std::to_string(i))) << i;
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_FALSE(reopened->HasKey("k" + std::to_string(i))) << i;
+  }
   EXPECT_FALSE(reopened->HasKey("PrivacyPolicy"));
 }
 

@@ -37,6 +37,8 @@ std::size_t StoreProbe::RowCount() {
       std::stoul("0" + sqlite::QueryText(db_.get(), "SELECT count(*) FROM prefs", rc)));
 }
 
-int StoreProbe::Exec(const char* sql) { return sqlite::Exec(db_.get(), sql); }
+int StoreProbe::Exec(const char* sql) {
+  return sqlite::Exec(db_.get(), sql);
+}
 
 }  // namespace engine::testing

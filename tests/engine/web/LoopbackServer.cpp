@@ -25,7 +25,7 @@ std::unique_ptr<httplib::Server> MakeTlsServer() {
   X509_set_version(cert.get(), 2);
   ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), 1);
   X509_gmtime_adj(X509_getm_notBefore(cert.get()), 0);
-  X509_gmtime_adj(X509_getm_notAfter(cert.get()), 24 * 3600);
+  X509_gmtime_adj(X509_getm_notAfter(cert.get()), 24L * 3600);
   X509_set_pubkey(cert.get(), key.get());
   X509_NAME* name = X509_get_subject_name(cert.get());
   X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
@@ -59,15 +59,15 @@ void LoopbackServer::Route() {
     res.status = 404;
     res.set_content("no such page", "text/plain");
   });
-  server_->Get("/broken", [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
-  server_->Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
-    res.set_redirect("/ok");
-  });
+  server_->Get("/broken",
+               [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
+  server_->Get("/redirect",
+               [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
   server_->Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
     res.set_redirect("file:///etc/passwd");
   });
   server_->Get("/big", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(std::string(64 * 1024, 'x'), "text/plain");
+    res.set_content(std::string(std::size_t{64} * 1024, 'x'), "text/plain");
   });
   server_->Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
     std::unique_lock lock(mutex_);
@@ -98,7 +98,10 @@ int ClosedPort() {
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   addr.sin_port = 0;
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return 9;  // the discard port: nothing listens there on a test machine
+  }
   socklen_t len = sizeof addr;
   getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   close(fd);  // bound but never listened on: connections are refused

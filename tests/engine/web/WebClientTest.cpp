@@ -48,7 +48,9 @@ TEST_F(WebClientTest, SuccessDeliversStatusAndBody) {
 TEST_F(WebClientTest, OutcomeAppearsOnlyWhenTheMainThreadDrainsTheQueue) {
   WebRequest request = client.Get(server.Url("/ok"));
   auto end = std::chrono::steady_clock::now() + 5s;
-  while (queue.Empty() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+  while (queue.Empty() && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(1ms);
+  }
   ASSERT_FALSE(queue.Empty()) << "the worker posted the outcome";
   EXPECT_FALSE(request.IsDone()) << "nothing changes behind the main thread's back";
   queue.Drain();
@@ -105,7 +107,6 @@ TEST_F(WebClientTest, SlowServerTimesOutWithoutWaitingForTheAnswer) {
 TEST_F(WebClientTest, DefaultTimeOutIsTenSeconds) {
   EXPECT_EQ(client.Settings().timeout, 10s);
 }
-
 
 TEST_F(WebClientTest, OnlyHttpAndHttpsAreFetchedEvenThroughARedirect) {
   for (const std::string& url : {std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1/"),

@@ -21,7 +21,9 @@ struct EdgeCase {
   std::function<void(const ExtraPrefs&, const Prefs&)> check;
 };
 
-std::ostream& operator<<(std::ostream& out, const EdgeCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const EdgeCase& c) {
+  return out << c.name;
+}
 
 class ExtraPrefsEdgeTest : public ::testing::TestWithParam<EdgeCase> {};
 
@@ -118,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(x.GetColor("absent", Color(1)), Color(1));
                  }},
         EdgeCase{"intArrayOfThreeReadsBackAsThree",
-                 [](ExtraPrefs& x, Prefs&) { x.SetIntArray("ids", {4, 5, 6}); },
+                 [](ExtraPrefs& x, Prefs&) {
+                   x.SetIntArray("ids", {4, 5, 6});
+                 },
                  [](const ExtraPrefs& x, const Prefs& p) {
                    EXPECT_EQ(x.GetIntArray("ids"), (std::vector<int>{4, 5, 6}));
                    EXPECT_EQ(p.GetInt("ids_2"), 6);
@@ -146,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_FALSE(p.HasKey("path_1_y"));
                  }},
         EdgeCase{"vector3ArrayOfTwoReadsBackAsTheSameTwo",
-                 [](ExtraPrefs& x, Prefs&) { x.SetVector3Array("path", {kA, kB}); },
+                 [](ExtraPrefs& x, Prefs&) {
+                   x.SetVector3Array("path", {kA, kB});
+                 },
                  [](const ExtraPrefs& x, const Prefs& p) {
                    EXPECT_EQ(x.GetVector3Array("path"), (std::vector<glm::vec3>{kA, kB}));
                    EXPECT_EQ(p.GetFloat("path_1_y"), 7.0f);
@@ -160,14 +166,17 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const ExtraPrefs& x, const Prefs&) {
                    EXPECT_EQ(x.GetFloatArray("f"), (std::vector<float>{1.0f}));
                  }},
-        EdgeCase{"arrayDefaultStandsInOnlyWhenElementZeroIsAbsent",
-                 [](ExtraPrefs& x, Prefs&) { x.SetBoolArray("b", {true, false}); },
-                 [](const ExtraPrefs& x, const Prefs&) {
-                   EXPECT_EQ(x.GetBoolArray("b", {false}), (std::vector<bool>{true, false}));
-                   EXPECT_EQ(x.GetBoolArray("none", {false, true}), (std::vector<bool>{false, true}));
-                   EXPECT_TRUE(x.GetColorArray("none").empty());
-                   EXPECT_EQ(x.GetColorArray("none", {Color(1)}), (std::vector<Color>{Color(1)}));
-                 }},
+        EdgeCase{
+            "arrayDefaultStandsInOnlyWhenElementZeroIsAbsent",
+            [](ExtraPrefs& x, Prefs&) {
+              x.SetBoolArray("b", {true, false});
+            },
+            [](const ExtraPrefs& x, const Prefs&) {
+              EXPECT_EQ(x.GetBoolArray("b", {false}), (std::vector<bool>{true, false}));
+              EXPECT_EQ(x.GetBoolArray("none", {false, true}), (std::vector<bool>{false, true}));
+              EXPECT_TRUE(x.GetColorArray("none").empty());
+              EXPECT_EQ(x.GetColorArray("none", {Color(1)}), (std::vector<Color>{Color(1)}));
+            }},
         EdgeCase{"colourAndQuaternionArraysUseTheirOwnPresenceKeys",
                  [](ExtraPrefs& x, Prefs&) {
                    x.SetColorArray("c", {Color(0.1f, 0.2f, 0.3f, 0.4f), Color(1)});
@@ -177,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const ExtraPrefs& x, const Prefs& p) {
                    EXPECT_TRUE(p.HasKey("c_1_r"));
                    EXPECT_EQ(x.GetColorArray("c").size(), 2u);
-                   EXPECT_EQ(x.GetQuaternionArray("q"), (std::vector<glm::quat>{glm::quat(1, 0, 0, 0)}));
+                   EXPECT_EQ(x.GetQuaternionArray("q"),
+                             (std::vector<glm::quat>{glm::quat(1, 0, 0, 0)}));
                    EXPECT_EQ(x.GetVector2Array("v"),
                              (std::vector<glm::vec2>{glm::vec2(1, 2), glm::vec2(3, 4)}));
                    EXPECT_TRUE(x.HasKey("c"));
@@ -197,8 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  [](const ExtraPrefs& x, const Prefs& p) {
                    EXPECT_FALSE(x.HasKey("k"));
-                   for (const char* key : {"k", "k_x", "k_y", "k_z", "k_w", "k_r", "k_g", "k_b",
-                                           "k_a", "k_0", "k_2", "k_0_x", "k_1_z", "k_1_r", "k_1_a"}) {
+                   for (const char* key :
+                        {"k", "k_x", "k_y", "k_z", "k_w", "k_r", "k_g", "k_b", "k_a", "k_0", "k_2",
+                         "k_0_x", "k_1_z", "k_1_r", "k_1_a"}) {
                      EXPECT_FALSE(p.HasKey(key)) << key;
                    }
                    EXPECT_TRUE(p.HasKey("kept"));
