@@ -13,14 +13,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      const std::string name = r.benchmark_name();
-      const std::size_t slash = name.find('/');
-      if (slash == std::string::npos) continue;
-      const int agents = std::stoi(name.substr(slash + 1));
+      // With --benchmark_repetitions the median is taken, otherwise the single run.
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if ((r.run_type != Run::RT_Iteration && !median) || r.error_occurred) continue;
+      const std::string name = r.run_name.function_name;
+      if (r.run_name.args.empty()) continue;
+      const int agents = std::stoi(r.run_name.args);
       const double us = r.GetAdjustedRealTime();
-      if (name.rfind("BM_OurCrowd", 0) == 0) ours_[agents] = us;
-      if (name.rfind("BM_StockCrowd", 0) == 0) stock_[agents] = us;
+      if (name == "BM_OurCrowd") ours_[agents] = us;
+      if (name == "BM_StockCrowd") stock_[agents] = us;
     }
   }
   void PrintRatios() const {

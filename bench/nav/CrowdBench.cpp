@@ -109,30 +109,26 @@ class StockCrowd {
 template <class Crowd>
 void BM_CrowdStep(benchmark::State& state) {
   Crowd crowd(static_cast<int>(state.range(0)));
-  for (int i = 0; i < kWarmupSteps; ++i) crowd.Step();
-  for (auto _ : state) crowd.Step();
+  for (int i = 0; i < kWarmupSteps; ++i)
+    crowd.Step();
+  for (auto _ : state)
+    crowd.Step();
   state.counters["agents"] = static_cast<double>(state.range(0));
 }
 
 void BM_OurCrowd(benchmark::State& state) {
   BM_CrowdStep<OurCrowd>(state);
   OurCrowd probe(static_cast<int>(state.range(0)));
-  for (int i = 0; i < kWarmupSteps; ++i) probe.Step();
+  for (int i = 0; i < kWarmupSteps; ++i)
+    probe.Step();
   state.counters["walking"] = static_cast<double>(probe.walking());
 }
 
-void BM_StockCrowd(benchmark::State& state) { BM_CrowdStep<StockCrowd>(state); }
-
-void BM_MeshBuild(benchmark::State& state) {
-  const engine::NavGeometry town = navbench::Town();
-  for (auto _ : state) {
-    engine::NavMesh mesh;
-    benchmark::DoNotOptimize(mesh.Build(town, {}).ok);
-  }
+void BM_StockCrowd(benchmark::State& state) {
+  BM_CrowdStep<StockCrowd>(state);
 }
 
 }  // namespace
 
 BENCHMARK(BM_OurCrowd)->Arg(50)->Arg(100)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StockCrowd)->Arg(50)->Arg(100)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MeshBuild)->Unit(benchmark::kMillisecond);

@@ -411,8 +411,11 @@ void World::Quit() {
 }
 
 void World::NotifySceneLoaded() {
-  MergeNewSystems();  // systems the new scene's components made must hear of it
+  if (!inFrame_ && !notifying_) MergeNewSystems();
   Notify([](WorldSystem& s) { s.SceneLoaded(); });
+  // Systems the new scene's components made while a phase runs have not joined the walk yet,
+  // but must hear of the load too.
+  for (std::size_t i = 0; i < newSystems_.size(); ++i) newSystems_[i]->SceneLoaded();
 }
 
 // A system made while the world walks its systems (say, by the first collider of a scene) joins

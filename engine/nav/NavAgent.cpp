@@ -10,7 +10,9 @@
 
 namespace engine {
 
-ORCHARD_REFLECT(NavAgent) { NavAgent::Reflect(r); }
+ORCHARD_REFLECT(NavAgent) {
+  NavAgent::Reflect(r);
+}
 
 void NavAgent::Reflect(TypeBuilder<NavAgent>& r) {
   r.Field("speed", &NavAgent::speed_)
@@ -18,7 +20,6 @@ void NavAgent::Reflect(TypeBuilder<NavAgent>& r) {
       .Field("acceleration", &NavAgent::acceleration_)
       .Field("stoppingDistance", &NavAgent::stoppingDistance_)
       .Field("radius", &NavAgent::radius_)
-      .Field("height", &NavAgent::height_)
       .Field("autoBraking", &NavAgent::autoBraking_)
       .Method("ResetPath", &NavAgent::ResetPath);
 }
@@ -38,7 +39,6 @@ NavAgentParams NavAgent::Params() {
   take("acceleration", acceleration_, p.acceleration);
   take("stoppingDistance", stoppingDistance_, p.stoppingDistance);
   take("radius", radius_, p.radius);
-  take("height", height_, p.height);
   p.autoBraking = autoBraking_;
   reported_ = true;
   return p;
@@ -49,14 +49,34 @@ void NavAgent::PushParams() {
   if (system_) system_->crowd().SetParams(id_, Params());
 }
 
-void NavAgent::SetSpeed(float v) { speed_ = v, PushParams(); }
-void NavAgent::SetAngularSpeed(float v) { angularSpeed_ = v, PushParams(); }
-void NavAgent::SetAcceleration(float v) { acceleration_ = v, PushParams(); }
-void NavAgent::SetStoppingDistance(float v) { stoppingDistance_ = v, PushParams(); }
-void NavAgent::SetRadius(float v) { radius_ = v, PushParams(); }
-void NavAgent::SetAutoBraking(bool on) { autoBraking_ = on, PushParams(); }
+void NavAgent::SetSpeed(float v) {
+  speed_ = v;
+  PushParams();
+}
+void NavAgent::SetAngularSpeed(float v) {
+  angularSpeed_ = v;
+  PushParams();
+}
+void NavAgent::SetAcceleration(float v) {
+  acceleration_ = v;
+  PushParams();
+}
+void NavAgent::SetStoppingDistance(float v) {
+  stoppingDistance_ = v;
+  PushParams();
+}
+void NavAgent::SetRadius(float v) {
+  radius_ = v;
+  PushParams();
+}
+void NavAgent::SetAutoBraking(bool on) {
+  autoBraking_ = on;
+  PushParams();
+}
 
-void NavAgent::OnEnable() { world().GetOrEmplace<NavSystem>().Attach(*this); }
+void NavAgent::OnEnable() {
+  world().GetOrEmplace<NavSystem>().Attach(*this);
+}
 
 void NavAgent::OnDisable() {
   if (system_) system_->Detach(*this);

@@ -1,7 +1,6 @@
 #pragma once
-// A path-finding agent on a scene object. While enabled it is an agent of the world's NavCrowd,
-// which owns its position: the transform follows the crowd every frame, and a transform moved by
-// other code moves the agent there. Disabled, it is off the mesh and leaves the transform alone.
+// A path-finding agent. Enabled, it is a NavCrowd agent and its transform follows the crowd
+// (and a transform moved by other code moves the agent); disabled, it is off the mesh.
 #include <glm/glm.hpp>
 #include <limits>
 
@@ -64,11 +63,10 @@ class NavAgent : public Component {
   float acceleration_ = 8.0f;
   float stoppingDistance_ = 0.0f;
   float radius_ = 0.5f;
-  float height_ = 2.0f;
   bool autoBraking_ = true;
 
   bool stopped_ = false;
-  bool reported_ = false;  // bad field values were reported
+  bool reported_ = false;        // bad field values were reported
   NavSystem* system_ = nullptr;  // set while enabled
   NavAgentId id_;
   glm::vec3 written_{0.0f};  // where the crowd last put the transform

@@ -267,17 +267,16 @@ void NavCrowd::ProcessPaths() {
 
 void NavCrowd::PlanPath(NavCrowdAgent& a) {
   a.pathPending = false;
-  const dtNavMeshQuery& q = mesh_.query();
+  Validate(a, a.position);
   const float dd = settings_.destinationDistance;
   NavPoint end;
-  Validate(a, a.position);
-  dtPolyRef* polys = polyScratch_.data();
   int count = 0;
   dtStatus status = DT_FAILURE;
-  if (mesh_.FindNearest(a.destination, glm::vec3(dd, std::max(dd, mesh_.settings().queryExtentY), dd),
-                        end)) {
-    status = q.findPath(a.poly, end.poly, &a.position.x, &end.position.x, &mesh_.filter(), polys,
-                        &count, NavMesh::kMaxPathPolys);
+  if (mesh_.FindNearest(a.destination,
+                        glm::vec3(dd, std::max(dd, mesh_.settings().queryExtentY), dd), end)) {
+    status =
+        mesh_.query().findPath(a.poly, end.poly, &a.position.x, &end.position.x, &mesh_.filter(),
+                               polyScratch_.data(), &count, NavMesh::kMaxPathPolys);
   }
   if (dtStatusFailed(status) || count == 0) {
     a.hasPath = false;
@@ -287,27 +286,15 @@ void NavCrowd::PlanPath(NavCrowdAgent& a) {
     StopWalking(a);
     return;
   }
-  const bool reached = polys[count - 1] == end.poly;
+  const bool reached = polyScratch_[count - 1] == end.poly;
+  // A path longer than the buffer is followed to its end and planned again from there.
   const bool cut = !reached && dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
   glm::vec3 goal = end.position;
-  if (!reached) q.closestPointOnPoly(polys[count - 1], &end.position.x, &goal.x, nullptr);
-
-  float points[NavCrowdAgent::kMaxCorners * 3];
-  unsigned char flags[NavCrowdAgent::kMaxCorners];
-  int n = 0;
-  q.findStraightPath(&a.position.x, &goal.x, polys, count, points, flags, nullptr, &n,
-                     NavCrowdAgent::kMaxCorners);
-  if (n == 0) {
-    points[0] = a.position.x, points[1] = a.position.y, points[2] = a.position.z;
-    flags[0] = DT_STRAIGHTPATH_END;
-    n = 1;
+  if (!reached) {
+    mesh_.query().closestPointOnPoly(polyScratch_[count - 1], &end.position.x, &goal.x, nullptr);
   }
-  for (int i = 0; i < n; ++i) a.corners[i] = {points[3 * i], points[3 * i + 1], points[3 * i + 2]};
-  a.tail[n - 1] = 0;
-  for (int i = n - 2; i >= 0; --i) a.tail[i] = a.tail[i + 1] + glm::distance(a.corners[i], a.corners[i + 1]);
-  a.cornerCount = n;
-  a.cornerIndex = n > 1 ? 1 : 0;
-  a.truncated = cut || !(flags[n - 1] & DT_STRAIGHTPATH_END);
+  TakeCorners(a, goal, count);
+  a.truncated = a.truncated || cut;
   a.pathStatus = reached || cut ? NavPathStatus::Complete : NavPathStatus::Partial;
   a.hasPath = true;
   a.arrived = false;
@@ -315,6 +302,28 @@ void NavCrowd::PlanPath(NavCrowdAgent& a) {
   a.stallTimer = 0;
   a.remainingDistance = glm::distance(a.position, a.corners[a.cornerIndex]) + a.tail[a.cornerIndex];
   a.lastRemaining = a.remainingDistance;
+}
+
+void NavCrowd::TakeCorners(NavCrowdAgent& a, const glm::vec3& goal, int polyCount) {
+  float points[NavCrowdAgent::kMaxCorners * 3];
+  unsigned char flags[NavCrowdAgent::kMaxCorners];
+  int n = 0;
+  mesh_.query().findStraightPath(&a.position.x, &goal.x, polyScratch_.data(), polyCount, points,
+                                 flags, nullptr, &n, NavCrowdAgent::kMaxCorners);
+  if (n == 0) {  // no corners at all: stay where it is
+    points[0] = a.position.x, points[1] = a.position.y, points[2] = a.position.z;
+    flags[0] = DT_STRAIGHTPATH_END;
+    n = 1;
+  }
+  for (int i = 0; i < n; ++i)
+    a.corners[i] = {points[3 * i], points[3 * i + 1], points[3 * i + 2]};
+  a.tail[n - 1] = 0;
+  for (int i = n - 2; i >= 0; --i) {
+    a.tail[i] = a.tail[i + 1] + glm::distance(a.corners[i], a.corners[i + 1]);
+  }
+  a.cornerCount = n;
+  a.cornerIndex = n > 1 ? 1 : 0;
+  a.truncated = !(flags[n - 1] & DT_STRAIGHTPATH_END);  // more corners than the agent keeps
 }
 
 }  // namespace engine

@@ -1,11 +1,6 @@
 #pragma once
-// Our crowd: agents that follow path corners on a NavMesh. It owns the agents' positions.
-// Cheap by design: each agent steers (checks itself against the mesh, gathers separation from
-// its neighbours, notices being stuck) ten times a second on a staggered schedule and moves
-// along its corners every step in between. Agents at rest are not steered: a walker shoves one
-// in its way aside, and a shoved or newly arrived agent only steps out of overlaps until it
-// has none; after that it costs nothing but a grid entry.
-// Paths are planned in the step after they were asked for, a bounded number per step.
+// Our crowd of path-following agents on a NavMesh; it owns their positions. Built to be cheap
+// (docs/navigation.md): staggered 10 Hz steering, corner following every step, rest is free.
 #include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -60,12 +55,13 @@ class NavCrowd {
   // After tiles were rebuilt: agents on stale polygons are placed again, walkers re-plan (Step
   // does this by itself when the mesh's revision changed).
   void Refresh();
+  // Relocate or Refresh, as the mesh's changes since the last call require.
+  void SyncMesh();
 
   const NavCrowdSettings& settings() const { return settings_; }
 
  private:
   NavCrowdAgent* Get(NavAgentId id);
-  void SyncMesh();
   bool FindPlacement(const glm::vec3& position, NavPoint& out) const;
   void PutOnMesh(NavCrowdAgent& a, const NavPoint& p);
   bool Place(std::uint32_t index, const glm::vec3& position);
@@ -73,12 +69,15 @@ class NavCrowd {
   void Replan(std::uint32_t index);
   void ProcessPaths();
   void PlanPath(NavCrowdAgent& a);
+  void TakeCorners(NavCrowdAgent& a, const glm::vec3& goal, int polyCount);
   void BuildGrid();
   void Advance(std::uint32_t index, float dt);
   void Steer(std::uint32_t index);
   void Separate(std::uint32_t index);
   void Settle(std::uint32_t index, float dt);
+  void ClipToMesh(NavCrowdAgent& a);
   bool Validate(NavCrowdAgent& a, const glm::vec3& to);
+  bool CornerInSight(const NavCrowdAgent& a) const;
   void PassCorner(NavCrowdAgent& a);
   void Arrive(NavCrowdAgent& a);
   void Turn(NavCrowdAgent& a, float dt);

@@ -1,6 +1,6 @@
 #pragma once
-// The state of one crowd agent. The crowd owns it; bindings read it back through
-// NavCrowd::Find and change it only through the crowd.
+// The state of one crowd agent. The crowd owns it; bindings read it through NavCrowd::Find
+// and change it only through the crowd.
 #include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -11,8 +11,7 @@
 namespace engine {
 
 struct NavAgentParams {
-  float radius = 0.5f;
-  float height = 2.0f;
+  float radius = 0.5f;          // for keeping apart; the mesh is eroded by the build's agent radius
   float speed = 3.5f;           // units per second
   float angularSpeed = 120.0f;  // degrees per second, for the facing
   float acceleration = 8.0f;    // units per second squared
@@ -41,17 +40,17 @@ struct NavCrowdAgent {
   bool hasPath = false;
   bool pathPending = false;
   bool stopped = false;
-  bool placed = false;   // on the current mesh
-  bool walking = false;  // following its path this step
-  bool arrived = false;  // reached the end of its path
-  bool settling = false; // at rest but may overlap others; resolved on its steering ticks
-  int settleTicks = 0;   // steering ticks of settling left before it gives up
-  bool moved = false;    // position or facing changed since the binding last read it
+  bool placed = false;    // on the current mesh
+  bool walking = false;   // following its path this step
+  bool arrived = false;   // reached the end of its path
+  bool settling = false;  // at rest but may overlap others; resolved on its steering ticks
+  int settleTicks = 0;    // steering ticks of settling left before it gives up
+  bool moved = false;     // position or facing changed since the binding last read it
   NavPathStatus pathStatus = NavPathStatus::Invalid;
   float remainingDistance = std::numeric_limits<float>::infinity();
 
   // ---- the crowd's working state ----
-  std::uint32_t poly = 0;    // polygon under `validPosition`
+  std::uint32_t poly = 0;         // polygon under `validPosition`
   glm::vec3 validPosition{0.0f};  // last position checked against the mesh
   glm::vec3 separation{0.0f};     // push away from neighbours, refreshed when steering
   float steerTimer = 0.0f;
@@ -59,7 +58,8 @@ struct NavCrowdAgent {
   float lastRemaining = 0.0f;
   float replanCooldown = 0.0f;
   float desiredSpeed = 0.0f;  // the speed asked for in the last step, braking included
-  bool truncated = false;  // the corners stop short of the goal; plan again at the last one
+  bool againstWall = false;   // the last check clamped it: checked every step until clear
+  bool truncated = false;     // the corners stop short of the goal; plan again at the last one
   int cornerCount = 0;
   int cornerIndex = 0;
   std::array<glm::vec3, kMaxCorners> corners{};

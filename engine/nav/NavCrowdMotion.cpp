@@ -16,8 +16,11 @@ constexpr float kMinBrakeFraction = 0.1f;  // braking never crawls slower than t
 constexpr float kStallProgress = 0.25f;    // share of the asked speed that counts as progress
 constexpr int kMaxVisited = 16;
 constexpr int kSettleTicks = 30;
+constexpr float kOnSegment = 0.05f;  // an agent this close to its segment needs no sight check
 
-glm::vec2 XZ(const glm::vec3& v) { return {v.x, v.z}; }
+glm::vec2 XZ(const glm::vec3& v) {
+  return {v.x, v.z};
+}
 
 float WrapDegrees(float d) {
   d = std::fmod(d + 180.0f, 360.0f);
@@ -34,6 +37,27 @@ bool PassedCorner(const NavCrowdAgent& a) {
   return glm::dot(toAgent, segment) >= 0;
 }
 
+glm::vec2 ClampLength(glm::vec2 v, float max) {
+  const float length = glm::length(v);
+  return length > max ? v * (max / length) : v;
+}
+
+// Auto-braking: the speed from which the acceleration stops the agent at its stopping distance.
+float BrakedSpeed(const NavCrowdAgent& a) {
+  const NavAgentParams& p = a.params;
+  if (!p.autoBraking) return p.speed;
+  const float brake = std::max(a.remainingDistance - p.stoppingDistance, 0.0f);
+  return std::min(p.speed,
+                  std::max(std::sqrt(2.0f * p.acceleration * brake), kMinBrakeFraction * p.speed));
+}
+
+// Corners lie on the mesh edge, where a push or a wide turn leaves the mesh soonest.
+bool NearCorner(const NavCrowdAgent& a, float toCorner) {
+  const float r = a.params.radius;
+  const glm::vec2 fromLast = XZ(a.position) - XZ(a.corners[std::max(a.cornerIndex - 1, 0)]);
+  return toCorner < r || glm::dot(fromLast, fromLast) < r * r;
+}
+
 }  // namespace
 
 void NavCrowd::Step(float dt) {
@@ -42,7 +66,8 @@ void NavCrowd::Step(float dt) {
   ProcessPaths();
   if (!(dt > 0)) return;
   bool busy = false;
-  for (const NavCrowdAgent& a : agents_) busy = busy || (a.alive && (a.walking || a.settling));
+  for (const NavCrowdAgent& a : agents_)
+    busy = busy || (a.alive && (a.walking || a.settling));
   if (!busy) return;
   BuildGrid();
   for (std::uint32_t i = 0; i < agents_.size(); ++i) {
@@ -78,12 +103,13 @@ void NavCrowd::Advance(std::uint32_t index, float dt) {
     Steer(index);
     if (!a.walking) return;
   }
-  while (a.cornerIndex < a.cornerCount - 1 && PassedCorner(a)) PassCorner(a);
+  while (a.cornerIndex < a.cornerCount - 1 && PassedCorner(a))
+    PassCorner(a);
 
   const glm::vec3 corner = a.corners[a.cornerIndex];
   const bool last = a.cornerIndex == a.cornerCount - 1;
   const bool final = last && !a.truncated;
-  glm::vec2 to = XZ(corner) - XZ(a.position);
+  const glm::vec2 to = XZ(corner) - XZ(a.position);
   const float d = glm::length(to);
   a.remainingDistance = glm::distance(a.position, corner) + a.tail[a.cornerIndex];
   if (last && a.truncated && d < 2.0f * a.params.radius) RequestPath(index);
@@ -93,24 +119,12 @@ void NavCrowd::Advance(std::uint32_t index, float dt) {
   }
 
   const NavAgentParams& p = a.params;
-  float speed = p.speed;
-  if (final && p.autoBraking) {
-    const float brake = std::max(a.remainingDistance - p.stoppingDistance, 0.0f);
-    speed = std::min(speed, std::max(std::sqrt(2.0f * p.acceleration * brake),
-                                     kMinBrakeFraction * p.speed));
-  }
-  a.desiredSpeed = speed;
+  a.desiredSpeed = final ? BrakedSpeed(a) : p.speed;
   const glm::vec2 dir = d > 1e-5f ? to / d : glm::vec2(0.0f);
-  glm::vec2 desired = dir * speed + XZ(a.separation) * (p.speed * settings_.separationWeight);
-  const float desiredLength = glm::length(desired);
-  if (desiredLength > p.speed) desired *= p.speed / desiredLength;
-
-  glm::vec2 velocity = XZ(a.velocity);
-  glm::vec2 change = desired - velocity;
-  const float maxChange = p.acceleration * dt;
-  const float changeLength = glm::length(change);
-  if (changeLength > maxChange) change *= maxChange / changeLength;
-  velocity += change;
+  const glm::vec2 desired = ClampLength(
+      dir * a.desiredSpeed + XZ(a.separation) * (p.speed * settings_.separationWeight), p.speed);
+  const glm::vec2 velocity =
+      XZ(a.velocity) + ClampLength(desired - XZ(a.velocity), p.acceleration * dt);
   const glm::vec2 step = velocity * dt;
   const float stepLength = glm::length(step);
 
@@ -125,12 +139,14 @@ void NavCrowd::Advance(std::uint32_t index, float dt) {
   a.position += glm::vec3(step.x, rise, step.y);
   a.velocity = glm::vec3(velocity.x, rise / dt, velocity.y);
   a.moved = true;
+  if (a.againstWall || NearCorner(a, d)) a.againstWall = Validate(a, a.position);
   Turn(a, dt);
 }
 
 void NavCrowd::Steer(std::uint32_t index) {
   NavCrowdAgent& a = agents_[index];
   const bool blocked = Validate(a, a.position);
+  a.againstWall = blocked;
   Separate(index);
 
   const float progress = a.lastRemaining - a.remainingDistance;
@@ -147,7 +163,27 @@ void NavCrowd::Steer(std::uint32_t index) {
     }
     Replan(index);
   }
-  if (blocked) Replan(index);
+  if (blocked || !CornerInSight(a)) Replan(index);
+}
+
+bool NavCrowd::CornerInSight(const NavCrowdAgent& a) const {
+  if (a.cornerIndex == 0) return true;
+  // On its segment the way ahead is known to be clear; only an agent pushed off it looks.
+  const glm::vec2 from = XZ(a.corners[a.cornerIndex - 1]);
+  const glm::vec2 to = XZ(a.corners[a.cornerIndex]);
+  const glm::vec2 p = XZ(a.position);
+  const glm::vec2 segment = to - from;
+  const float length2 = glm::dot(segment, segment);
+  const float t = length2 > 0 ? std::clamp(glm::dot(p - from, segment) / length2, 0.0f, 1.0f) : 0;
+  const glm::vec2 offset = p - (from + segment * t);
+  if (glm::dot(offset, offset) < kOnSegment * kOnSegment) return true;
+  float hit = 0;
+  float normal[3];
+  int visited = 0;
+  const dtStatus status =
+      mesh_.query().raycast(a.poly, &a.position.x, &a.corners[a.cornerIndex].x, &mesh_.filter(),
+                            &hit, normal, nullptr, &visited, 0);
+  return dtStatusFailed(status) || hit >= 1.0f;
 }
 
 void NavCrowd::Separate(std::uint32_t index) {
@@ -176,6 +212,25 @@ void NavCrowd::Separate(std::uint32_t index) {
   const float length = glm::length(push);
   if (length > 1.0f) push /= length;
   a.separation = glm::vec3(push.x, 0.0f, push.y);
+  if (length > 1e-3f) ClipToMesh(a);
+}
+
+void NavCrowd::ClipToMesh(NavCrowdAgent& a) {
+  // The push is kept only as far as the mesh lets it go before the next tick, so neighbours
+  // never press an agent over the edge.
+  const float reach = a.params.speed * settings_.separationWeight * settings_.steerInterval;
+  if (reach <= 0) return;
+  const glm::vec3 target = a.position + a.separation * reach;
+  dtPolyRef visited[kMaxVisited];
+  int count = 0;
+  float result[3];
+  if (dtStatusFailed(mesh_.query().moveAlongSurface(a.poly, &a.position.x, &target.x,
+                                                    &mesh_.filter(), result, visited, &count,
+                                                    kMaxVisited))) {
+    a.separation = glm::vec3(0.0f);
+    return;
+  }
+  a.separation = glm::vec3(result[0] - a.position.x, 0.0f, result[2] - a.position.z) / reach;
 }
 
 void NavCrowd::Settle(std::uint32_t index, float dt) {
@@ -239,8 +294,7 @@ void NavCrowd::PassCorner(NavCrowdAgent& a) {
 }
 
 void NavCrowd::Arrive(NavCrowdAgent& a) {
-  a.remainingDistance =
-      glm::distance(a.position, a.corners[a.cornerIndex]) + a.tail[a.cornerIndex];
+  a.remainingDistance = glm::distance(a.position, a.corners[a.cornerIndex]) + a.tail[a.cornerIndex];
   a.arrived = true;
   a.settling = true;
   a.settleTicks = kSettleTicks;

@@ -13,8 +13,8 @@ void BoxCorners(const glm::mat4& m, const glm::vec3& center, const glm::vec3& si
                 glm::vec3 (&out)[8]) {
   glm::vec3 h = size * 0.5f;
   for (int i = 0; i < 8; ++i) {
-    glm::vec3 local = center + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y,
-                                         (i & 4) ? h.z : -h.z);
+    glm::vec3 local =
+        center + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
     out[i] = glm::vec3(m * glm::vec4(local, 1.0f));
   }
 }
@@ -30,17 +30,20 @@ float Cross(const glm::vec2& o, const glm::vec2& a, const glm::vec2& b) {
 
 // Counter-clockwise convex hull (monotone chain); collinear points are dropped.
 std::vector<glm::vec2> ConvexHull(std::vector<glm::vec2> p) {
-  std::sort(p.begin(), p.end(),
-            [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::sort(p.begin(), p.end(), [](const glm::vec2& a, const glm::vec2& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+  });
   if (p.size() < 3) return p;
   std::vector<glm::vec2> hull(2 * p.size());
   std::size_t k = 0;
   for (std::size_t i = 0; i < p.size(); ++i) {
-    while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+    while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p[i]) <= 0)
+      --k;
     hull[k++] = p[i];
   }
   for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
-    while (k >= t && Cross(hull[k - 2], hull[k - 1], p[i - 1]) <= 0) --k;
+    while (k >= t && Cross(hull[k - 2], hull[k - 1], p[i - 1]) <= 0)
+      --k;
     hull[k++] = p[i - 1];
   }
   hull.resize(k - 1);
@@ -56,7 +59,8 @@ bool Finite(const glm::vec3& v) {
 void NavGeometry::AddGroundTriangles(std::span<const glm::vec3> vertices,
                                      std::span<const int> indices) {
   const int base = static_cast<int>(vertices_.size() / 3);
-  for (const glm::vec3& v : vertices) vertices_.insert(vertices_.end(), {v.x, v.y, v.z});
+  for (const glm::vec3& v : vertices)
+    vertices_.insert(vertices_.end(), {v.x, v.y, v.z});
   // An index outside this batch is kept out of range so that Validate reports it.
   for (int i : indices) {
     bool inside = i >= 0 && i < static_cast<int>(vertices.size());
@@ -83,7 +87,8 @@ void NavGeometry::AddGroundBox(const glm::mat4& localToWorld, const glm::vec3& c
 
 void NavGeometry::AddBoxCorners(const glm::vec3 (&c)[8], bool plane, bool mirrored) {
   const int base = static_cast<int>(vertices_.size() / 3);
-  for (const glm::vec3& v : c) vertices_.insert(vertices_.end(), {v.x, v.y, v.z});
+  for (const glm::vec3& v : c)
+    vertices_.insert(vertices_.end(), {v.x, v.y, v.z});
   // Faces wound so that their normals point out of the box (Recast reads the top as walkable).
   static constexpr int kTop[] = {2, 6, 7, 2, 7, 3};
   static constexpr int kOthers[] = {0, 1, 5, 0, 5, 4,   // bottom
@@ -150,7 +155,8 @@ bool NavGeometry::Validate(std::string& error) const {
   if (triangles_.empty()) return error = "no walkable ground", false;
   if (triangles_.size() % 3 != 0) {
     return error = "ground index count " + std::to_string(triangles_.size()) +
-                   " is not a multiple of 3", false;
+                   " is not a multiple of 3",
+           false;
   }
   const int count = static_cast<int>(vertices_.size() / 3);
   for (int i = 0; i < count; ++i) {
@@ -167,7 +173,8 @@ bool NavGeometry::Validate(std::string& error) const {
   for (std::size_t i = 0; i < obstacles_.size(); ++i) {
     const NavObstacleVolume& o = obstacles_[i];
     bool finite = std::isfinite(o.minY) && std::isfinite(o.maxY);
-    for (const glm::vec2& p : o.footprint) finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+    for (const glm::vec2& p : o.footprint)
+      finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
     if (!finite || o.footprint.size() < 3 || !(o.maxY > o.minY)) {
       return error = "obstacle " + std::to_string(i) + " is empty or not finite", false;
     }

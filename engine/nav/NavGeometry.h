@@ -1,7 +1,6 @@
 #pragma once
-// The input of a navigation mesh build: walkable ground as triangles and obstacles as upright
-// convex prisms (boxes, cylinders). Obstacles cut the ground below them and keep agents at the
-// agent radius; their tops are never walkable.
+// The input of a navigation mesh build: walkable ground as triangles, obstacles as upright
+// convex prisms (boxes, cylinders) that cut the ground and keep agents a radius away.
 #include <glm/glm.hpp>
 #include <span>
 #include <string>

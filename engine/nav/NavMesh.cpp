@@ -18,8 +18,12 @@ constexpr int kQueryNodes = 4096;
 constexpr int kMaxCorners = 128;
 }  // namespace
 
-void NavMesh::MeshDeleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
-void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+void NavMesh::MeshDeleter::operator()(dtNavMesh* m) const {
+  dtFreeNavMesh(m);
+}
+void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* q) const {
+  dtFreeNavMeshQuery(q);
+}
 
 NavMesh::NavMesh() : filter_(std::make_unique<dtQueryFilter>()) {
   filter_->setIncludeFlags(ToBits(NavPolyFlag::Walk));
@@ -42,7 +46,8 @@ NavBuildReport NavMesh::Build(const NavGeometry& geometry, const NavBuildSetting
   params.maxTiles = 1 << grid.tileBits;
   params.maxPolys = 1 << grid.polyBits;
   if (!mesh || dtStatusFailed(mesh->init(&params))) {
-    report.error = "Detour could not create a mesh of " + std::to_string(params.maxTiles) + " tiles";
+    report.error =
+        "Detour could not create a mesh of " + std::to_string(params.maxTiles) + " tiles";
     return report;
   }
   for (int z = 0; z < grid.tilesZ; ++z) {
@@ -119,7 +124,9 @@ bool NavMesh::ReplaceTile(dtNavMesh& mesh, int x, int z, NavTileData& tile, std:
   return true;
 }
 
-bool NavMesh::IsValid(std::uint32_t poly) const { return mesh_ && mesh_->isValidPolyRef(poly); }
+bool NavMesh::IsValid(std::uint32_t poly) const {
+  return mesh_ && mesh_->isValidPolyRef(poly);
+}
 
 void NavMesh::Clear() {
   if (!mesh_) return;
@@ -192,9 +199,8 @@ NavPathStatus NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to,
   if (!FindNearest(from, start) || !FindNearest(to, end)) return NavPathStatus::Invalid;
   dtPolyRef polys[kMaxPathPolys];
   int count = 0;
-  const dtStatus status = query_->findPath(start.poly, end.poly, &start.position.x,
-                                           &end.position.x, filter_.get(), polys, &count,
-                                           kMaxPathPolys);
+  const dtStatus status = query_->findPath(start.poly, end.poly, &start.position.x, &end.position.x,
+                                           filter_.get(), polys, &count, kMaxPathPolys);
   if (dtStatusFailed(status) || count == 0) return NavPathStatus::Invalid;
   glm::vec3 goal = end.position;
   if (polys[count - 1] != end.poly) {
@@ -206,7 +212,8 @@ NavPathStatus NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to,
                                               nullptr, nullptr, &n, kMaxCorners))) {
     return NavPathStatus::Invalid;
   }
-  for (int i = 0; i < n; ++i) corners.emplace_back(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
+  for (int i = 0; i < n; ++i)
+    corners.emplace_back(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
   return polys[count - 1] == end.poly ? NavPathStatus::Complete : NavPathStatus::Partial;
 }
 
@@ -222,7 +229,8 @@ bool NavMesh::RandomPoint(Random& random, NavPoint& out) const {
   mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
   float verts[DT_VERTS_PER_POLYGON * 3];
   float weights[DT_VERTS_PER_POLYGON];
-  for (int k = 0; k < poly->vertCount; ++k) dtVcopy(&verts[k * 3], &tile->verts[poly->verts[k] * 3]);
+  for (int k = 0; k < poly->vertCount; ++k)
+    dtVcopy(&verts[k * 3], &tile->verts[poly->verts[k] * 3]);
   const float s = random.Value();
   const float t = random.Value();
   float pt[3];

@@ -1,8 +1,6 @@
 #pragma once
-// A navigation mesh built with Recast from navigation geometry, and the queries the game needs:
-// nearest point, path corners between two points, random point. It is made of tiles so that a
-// change of obstacles rebuilds only the tiles around it. A failed build keeps the mesh that was
-// there before. Main thread only.
+// A tiled navigation mesh built with Recast, with the queries the game needs: nearest point,
+// path corners, random point. A failed build keeps the previous mesh. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 #include "engine/nav/NavMeshBuilder.h"
 
-#include <Recast.h>
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
+#include <Recast.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,9 @@
 
 namespace engine {
 
-void NavTileData::Free::operator()(unsigned char* p) const { dtFree(p); }
+void NavTileData::Free::operator()(unsigned char* p) const {
+  dtFree(p);
+}
 
 namespace {
 
@@ -35,8 +37,8 @@ struct RcDeleter {
   void operator()(T* p) const { F(p); }
 };
 using Heightfield = std::unique_ptr<rcHeightfield, RcDeleter<rcHeightfield, rcFreeHeightField>>;
-using Compact =
-    std::unique_ptr<rcCompactHeightfield, RcDeleter<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using Compact = std::unique_ptr<rcCompactHeightfield,
+                                RcDeleter<rcCompactHeightfield, rcFreeCompactHeightfield>>;
 using Contours = std::unique_ptr<rcContourSet, RcDeleter<rcContourSet, rcFreeContourSet>>;
 using PolyMesh = std::unique_ptr<rcPolyMesh, RcDeleter<rcPolyMesh, rcFreePolyMesh>>;
 using DetailMesh =
@@ -77,7 +79,8 @@ rcConfig MakeConfig(const NavBuildSettings& s, const NavTileGrid& grid, int x, i
 
 int BitsFor(int count) {
   int bits = 0;
-  while ((1 << bits) < count) ++bits;
+  while ((1 << bits) < count)
+    ++bits;
   return bits;
 }
 
@@ -89,7 +92,8 @@ bool CheckSettings(const NavBuildSettings& s, std::string& error) {
   if (!positive(s.agentHeight) || !(s.agentRadius >= 0) || !(s.agentMaxClimb >= 0)) {
     return error = "agent height must be positive, radius and climb not negative", false;
   }
-  if (s.tileSize < 16 || s.tileSize > 1024) return error = "tile size must be 16 to 1024 cells", false;
+  if (s.tileSize < 16 || s.tileSize > 1024)
+    return error = "tile size must be 16 to 1024 cells", false;
   if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90)) {
     return error = "agent slope must be in [0, 90) degrees", false;
   }
@@ -121,7 +125,8 @@ void CutObstacles(BuildContext& ctx, const NavGeometry& g, const rcConfig& c,
   std::vector<float> verts;
   for (const NavObstacleVolume& o : g.obstacles()) {
     verts.clear();
-    for (const glm::vec2& p : o.footprint) verts.insert(verts.end(), {p.x, o.minY, p.y});
+    for (const glm::vec2& p : o.footprint)
+      verts.insert(verts.end(), {p.x, o.minY, p.y});
     rcMarkConvexPolyArea(&ctx, verts.data(), static_cast<int>(o.footprint.size()), o.minY - climb,
                          o.maxY, RC_NULL_AREA, chf);
   }
@@ -162,7 +167,8 @@ bool BuildPolyMesh(BuildContext& ctx, const NavGeometry& g, const rcConfig& c, P
 bool MakeTile(rcPolyMesh& pmesh, rcPolyMeshDetail& dmesh, const rcConfig& c,
               const NavBuildSettings& s, int x, int z, NavTileData& out) {
   // Recast's surfaces lie one cell height above the floor they come from; agents stand on it.
-  for (int i = 0; i < dmesh.nverts; ++i) dmesh.verts[i * 3 + 1] -= c.ch;
+  for (int i = 0; i < dmesh.nverts; ++i)
+    dmesh.verts[i * 3 + 1] -= c.ch;
   pmesh.bmin[1] -= c.ch;
   pmesh.bmax[1] -= c.ch;
   for (int i = 0; i < pmesh.npolys; ++i) {
@@ -211,12 +217,15 @@ bool PlanNavTiles(const NavGeometry& geometry, const NavBuildSettings& settings,
   grid.max.y += settings.agentHeight;  // room above the highest floor for the clearance
   grid.tileWorldSize = static_cast<float>(settings.tileSize) * settings.cellSize;
   grid.borderWorldSize = static_cast<float>(BorderCells(settings)) * settings.cellSize;
-  grid.tilesX = std::max(1, static_cast<int>(std::ceil((grid.max.x - grid.min.x) / grid.tileWorldSize)));
-  grid.tilesZ = std::max(1, static_cast<int>(std::ceil((grid.max.z - grid.min.z) / grid.tileWorldSize)));
+  grid.tilesX =
+      std::max(1, static_cast<int>(std::ceil((grid.max.x - grid.min.x) / grid.tileWorldSize)));
+  grid.tilesZ =
+      std::max(1, static_cast<int>(std::ceil((grid.max.z - grid.min.z) / grid.tileWorldSize)));
   grid.tileBits = BitsFor(grid.tilesX * grid.tilesZ);
   if (grid.tileBits > NavTileGrid::kMaxTileBits) {
-    error = "the ground spans " + std::to_string(grid.tilesX) + " x " + std::to_string(grid.tilesZ) +
-            " tiles, more than the " + std::to_string(1 << NavTileGrid::kMaxTileBits) +
+    error = "the ground spans " + std::to_string(grid.tilesX) + " x " +
+            std::to_string(grid.tilesZ) + " tiles, more than the " +
+            std::to_string(1 << NavTileGrid::kMaxTileBits) +
             " a mesh can hold; raise the cell size or the tile size";
     return false;
   }
@@ -239,11 +248,13 @@ bool BuildNavTile(const NavGeometry& geometry, const NavBuildSettings& settings,
   if (pmesh->npolys == 0) return true;
   if (pmesh->npolys >= (1 << grid.polyBits)) {
     return error = "tile " + std::to_string(x) + ", " + std::to_string(z) +
-                   " has too many polygons; lower the tile size", false;
+                   " has too many polygons; lower the tile size",
+           false;
   }
   if (!MakeTile(*pmesh, *dmesh, config, settings, x, z, out)) {
     return error = "Detour could not create the data of tile " + std::to_string(x) + ", " +
-                   std::to_string(z), false;
+                   std::to_string(z),
+           false;
   }
   return true;
 }

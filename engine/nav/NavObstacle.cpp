@@ -14,10 +14,12 @@ ORCHARD_REFLECT(NavObstacle) {
       .Field("height", &NavObstacle::height);
 }
 
-void NavObstacle::OnEnable() { world().GetOrEmplace<NavSystem>().MarkDirty(); }
+void NavObstacle::OnEnable() {
+  world().GetOrEmplace<NavSystem>().ObstacleChanged(*this);
+}
 
 void NavObstacle::OnDisable() {
-  if (NavSystem* nav = world().Get<NavSystem>()) nav->MarkDirty();
+  if (NavSystem* nav = world().Get<NavSystem>()) nav->ObstacleChanged(*this);
 }
 
 }  // namespace engine

@@ -1,8 +1,6 @@
 #pragma once
-// Marks a scene object as an obstacle the navigation mesh leaves out, with the agent radius
-// kept clear around it: a box of `size` around `center` (local space), or an upright cylinder
-// of `radius` and `height` centred on `center`. Obstacles are static: toggling one rebuilds the
-// mesh at the next frame; moving one changes nothing until then.
+// Marks an object as a static obstacle: a box of `size` around `center`, or an upright cylinder
+// of `radius` and `height`. Toggling it rebuilds the tiles around it after that frame's updates.
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"

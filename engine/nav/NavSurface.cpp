@@ -6,9 +6,13 @@
 
 namespace engine {
 
-ORCHARD_REFLECT(NavSurface) { r.Field("center", &NavSurface::center).Field("size", &NavSurface::size); }
+ORCHARD_REFLECT(NavSurface) {
+  r.Field("center", &NavSurface::center).Field("size", &NavSurface::size);
+}
 
-void NavSurface::OnEnable() { world().GetOrEmplace<NavSystem>().MarkDirty(); }
+void NavSurface::OnEnable() {
+  world().GetOrEmplace<NavSystem>().MarkDirty();
+}
 
 void NavSurface::OnDisable() {
   if (NavSystem* nav = world().Get<NavSystem>()) nav->MarkDirty();

@@ -1,7 +1,6 @@
 #pragma once
-// Marks a scene object as walkable ground: a box (or, with zero height, a plane) of `size`
-// around `center` in the object's local space. Its top face is the floor. Toggling it rebuilds
-// the navigation mesh at the next frame.
+// Marks an object as walkable ground: the top of a box of `size` around `center` (a plane when
+// the height is 0), in local space. Toggling it rebuilds the whole mesh after that frame.
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -22,7 +23,8 @@ NavSystem::NavSystem(World& world, NavBuildSettings settings, NavCrowdSettings c
     : world_(world), settings_(settings), crowd_(mesh_, crowd) {}
 
 NavSystem::~NavSystem() {
-  for (NavAgent* a : agents_) a->system_ = nullptr;
+  for (NavAgent* a : agents_)
+    a->system_ = nullptr;
 }
 
 void NavSystem::SetBuildSettings(const NavBuildSettings& settings) {
@@ -32,11 +34,12 @@ void NavSystem::SetBuildSettings(const NavBuildSettings& settings) {
 
 bool NavSystem::Rebuild() {
   dirty_ = false;
+  dirtyAreas_.clear();
   NavGeometry geometry;
   CollectNavGeometry(world_, geometry);
   if (!geometry.hasGround()) {
     mesh_.Clear();
-    crowd_.Relocate();
+    AfterMeshChange();
     return true;
   }
   NavBuildReport report = mesh_.Build(geometry, settings_);
@@ -44,18 +47,58 @@ bool NavSystem::Rebuild() {
     Log::Error("navigation mesh not built: " + report.error);
     return false;
   }
-  crowd_.Relocate();
+  AfterMeshChange();
+  return true;
+}
+
+void NavSystem::ObstacleChanged(const NavObstacle& obstacle) {
+  if (dirty_ || !mesh_.isBuilt()) {
+    dirty_ = true;
+    return;
+  }
+  NavGeometry one;
+  if (!AddNavObstacle(obstacle, one)) return;
+  glm::vec2 min(std::numeric_limits<float>::max()), max(-std::numeric_limits<float>::max());
+  for (const glm::vec2& p : one.obstacles().front().footprint) {
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+  }
+  dirtyAreas_.emplace_back(min, max);
+}
+
+void NavSystem::RebuildAreas() {
+  NavGeometry geometry;
+  CollectNavGeometry(world_, geometry);
+  if (!geometry.hasGround()) {
+    Rebuild();
+    return;
+  }
+  for (const auto& [min, max] : dirtyAreas_) {
+    NavBuildReport report = mesh_.RebuildArea(geometry, min, max);
+    if (!report.ok) Log::Error("navigation mesh not updated: " + report.error);
+  }
+  dirtyAreas_.clear();
+  AfterMeshChange();
+}
+
+void NavSystem::AfterMeshChange() {
+  crowd_.SyncMesh();
   for (NavAgent* a : agents_) {
     WarnIfUnplaced(*a);
     WriteBack(*a);
   }
-  return true;
 }
 
-void NavSystem::SceneLoaded() { Rebuild(); }
+void NavSystem::SceneLoaded() {
+  Rebuild();
+}
 
 void NavSystem::PostUpdate() {
-  if (dirty_) Rebuild();
+  if (dirty_) {
+    Rebuild();
+  } else if (!dirtyAreas_.empty()) {
+    RebuildAreas();
+  }
   PullTransformMoves();
   crowd_.Step(world_.time().deltaTime());
   PushPositions();

@@ -1,8 +1,8 @@
 #pragma once
-// The world's navigation: owns the NavMesh and the NavCrowd, builds the mesh from the active
-// NavSurface and NavObstacle components when a scene has loaded (and again at the next frame
-// after one of them is toggled), steps the crowd after Update and routines, and moves the
-// transforms of enabled NavAgents to where the crowd put them.
+// The world's navigation: owns the NavMesh and NavCrowd, builds the mesh from NavSurface and
+// NavObstacle components, and steps the crowd after Update, moving NavAgent transforms.
+#include <glm/glm.hpp>
+#include <utility>
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
@@ -14,6 +14,7 @@ namespace engine {
 
 class World;
 class NavAgent;
+class NavObstacle;
 
 class NavSystem : public WorldSystem {
  public:
@@ -31,7 +32,9 @@ class NavSystem : public WorldSystem {
   // and the previous mesh stays. A world without surfaces has no mesh.
   bool Rebuild();
   void MarkDirty() { dirty_ = true; }
-  bool dirty() const { return dirty_; }
+  bool dirty() const { return dirty_ || !dirtyAreas_.empty(); }
+  // An obstacle appeared or went: the tiles around it are rebuilt after this frame's updates.
+  void ObstacleChanged(const NavObstacle& obstacle);
 
   void SceneLoaded() override;
   void PostUpdate() override;
@@ -43,6 +46,8 @@ class NavSystem : public WorldSystem {
   const std::vector<NavAgent*>& agents() const { return agents_; }
 
  private:
+  void RebuildAreas();
+  void AfterMeshChange();
   void PullTransformMoves();
   void PushPositions();
   void WarnIfUnplaced(const NavAgent& agent) const;
@@ -52,6 +57,7 @@ class NavSystem : public WorldSystem {
   NavMesh mesh_;
   NavCrowd crowd_;
   bool dirty_ = false;
+  std::vector<std::pair<glm::vec2, glm::vec2>> dirtyAreas_;  // (x, z) bounds of toggled obstacles
   std::vector<NavAgent*> agents_;  // enabled agents; each detaches itself when disabled
 };
 

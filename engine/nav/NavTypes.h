@@ -1,5 +1,5 @@
 #pragma once
-// Area ids and polygon flags shared by the mesh builder, the queries and the crowd, plus the
+// Area ids and polygon flags shared by the mesh builder, the queries and the crowd, and the
 // small value types the navigation API hands out.
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -13,7 +13,9 @@ enum class NavArea : std::uint8_t { None = 0, Ground = 1 };
 // every walkable area must map to a non-zero flag.
 enum class NavPolyFlag : std::uint16_t { Walk = 0x0001 };
 
-constexpr std::uint16_t ToBits(NavPolyFlag f) { return static_cast<std::uint16_t>(f); }
+constexpr std::uint16_t ToBits(NavPolyFlag f) {
+  return static_cast<std::uint16_t>(f);
+}
 constexpr std::uint16_t FlagsForArea(NavArea area) {
   return area == NavArea::Ground ? ToBits(NavPolyFlag::Walk) : 0;
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "NavTestScene.h"
+#include "engine/core/Random.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
 
@@ -100,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Distances, NavCrowdStopping, ::testing::Values(0.0f, 0.
 TEST_F(NavCrowdField, WarpMovesAtOnceAndDropsThePath) {
   NavAgentId id = crowd.Add(navtest::kWest, {});
   crowd.SetDestination(id, navtest::kEast);
-  for (int i = 0; i < 30; ++i) crowd.Step(kStep);
+  for (int i = 0; i < 30; ++i)
+    crowd.Step(kStep);
   ASSERT_TRUE(At(id).walking);
 
   ASSERT_TRUE(crowd.Warp(id, {8, 0.7f, 8}));
@@ -109,7 +112,8 @@ TEST_F(NavCrowdField, WarpMovesAtOnceAndDropsThePath) {
   EXPECT_FALSE(At(id).walking);
   EXPECT_EQ(At(id).velocity, glm::vec3(0.0f));
   const glm::vec3 there = At(id).position;
-  for (int i = 0; i < 60; ++i) crowd.Step(kStep);
+  for (int i = 0; i < 60; ++i)
+    crowd.Step(kStep);
   EXPECT_EQ(At(id).position, there);
 
   // Far from the mesh: refused, nothing changes.
@@ -130,10 +134,12 @@ TEST_F(NavCrowdField, TeleportKeepsTheDestination) {
 TEST_F(NavCrowdField, AgentsHeadingForOneSpotEndApartAndAllStop) {
   std::vector<NavAgentId> ids;
   for (int i = 0; i < 12; ++i) {
-    ids.push_back(crowd.Add({-10.0f + static_cast<float>(i % 4), 0, -3.0f + static_cast<float>(i / 4)}, {}));
+    ids.push_back(
+        crowd.Add({-10.0f + static_cast<float>(i % 4), 0, -3.0f + static_cast<float>(i / 4)}, {}));
     crowd.SetDestination(ids.back(), {8, 0, 8});
   }
-  for (int i = 0; i < 60 * 15; ++i) crowd.Step(kStep);
+  for (int i = 0; i < 60 * 15; ++i)
+    crowd.Step(kStep);
   EXPECT_EQ(crowd.walkingCount(), 0u);
   for (std::size_t i = 0; i < ids.size(); ++i) {
     // The crowd gathers round the goal.
@@ -149,7 +155,8 @@ TEST_F(NavCrowdField, AgentsAtRestStayPut) {
   NavAgentId walker = crowd.Add(navtest::kWest, {});
   crowd.SetDestination(walker, {-5, 0, 10});
   const glm::vec3 before = At(idle).position;
-  for (int i = 0; i < 300; ++i) crowd.Step(kStep);
+  for (int i = 0; i < 300; ++i)
+    crowd.Step(kStep);
   EXPECT_EQ(At(idle).position, before);
   EXPECT_FALSE(At(idle).walking);
 }
@@ -157,7 +164,8 @@ TEST_F(NavCrowdField, AgentsAtRestStayPut) {
 TEST_F(NavCrowdField, RebuiltMeshPlacesAgentsAgainAndReplans) {
   NavAgentId id = crowd.Add(navtest::kWest, {});
   crowd.SetDestination(id, navtest::kEast);
-  for (int i = 0; i < 30; ++i) crowd.Step(kStep);
+  for (int i = 0; i < 30; ++i)
+    crowd.Step(kStep);
   // The wall is gone: the new path is straight.
   engine::NavGeometry open;
   open.AddGroundBox({0, -0.5f, 0}, {15, 0.5f, 15});
@@ -179,8 +187,54 @@ TEST_F(NavCrowdField, AgentAddedBeforeTheMeshIsPlacedWhenItIsBuilt) {
   ASSERT_TRUE(later.Build(navtest::WalledField(), {}).ok);
   waiting.Step(kStep);
   ASSERT_TRUE(waiting.Find(id)->placed);
-  for (int i = 0; i < 60 * 8; ++i) waiting.Step(kStep);
+  for (int i = 0; i < 60 * 8; ++i)
+    waiting.Step(kStep);
   EXPECT_LT(glm::distance(waiting.Find(id)->position, navtest::kEast), 0.05f);
+}
+
+// A busy square for two simulated minutes: nobody gets stuck, nobody walks into an obstacle,
+// nobody leaves the mesh by more than a fraction of the radius margin.
+TEST(NavCrowdTown, BusySquareKeepsEveryoneMovingAndOnTheMesh) {
+  NavMesh mesh;
+  ASSERT_TRUE(mesh.Build(navtest::Town::Geometry(), {}).ok);
+  NavCrowd crowd(mesh);
+  engine::Random random(11);
+  auto randomPoint = [&] {
+    engine::NavPoint p;
+    mesh.RandomPoint(random, p);
+    return p.position;
+  };
+  std::vector<NavAgentId> ids;
+  std::vector<int> trips;
+  for (int i = 0; i < 80; ++i) {
+    ids.push_back(crowd.Add(randomPoint(), {}));
+    crowd.SetDestination(ids.back(), randomPoint());
+    trips.push_back(0);
+  }
+  float worstOffMesh = 0;
+  for (int step = 0; step < 60 * 120; ++step) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      const NavCrowdAgent& a = *crowd.Find(ids[i]);
+      if (a.walking || a.pathPending) continue;
+      ++trips[i];
+      crowd.SetDestination(ids[i], randomPoint());
+    }
+    crowd.Step(kStep);
+    if (step % 5 != 0) continue;
+    for (NavAgentId id : ids) {
+      const glm::vec3 p = crowd.Find(id)->position;
+      // The mesh edge keeps the radius (0.5) less Recast's edge error (up to 0.33).
+      ASSERT_FALSE(navtest::Town::InObstacle(p, 0.15f)) << p.x << ", " << p.z << " at " << step;
+      engine::NavPoint nearest;
+      ASSERT_TRUE(mesh.FindNearest(p, {1, 2, 1}, nearest));
+      worstOffMesh = std::max(
+          worstOffMesh,
+          glm::distance(glm::vec2(p.x, p.z), glm::vec2(nearest.position.x, nearest.position.z)));
+    }
+  }
+  EXPECT_LT(worstOffMesh, 0.2f);
+  // The longest way across is about 55 units, 16 seconds: everyone makes several trips.
+  EXPECT_GE(*std::min_element(trips.begin(), trips.end()), 5);
 }
 
 TEST_F(NavCrowdField, RemovedSlotsAreReusedWithoutConfusingIds) {

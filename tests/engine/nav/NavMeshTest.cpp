@@ -19,7 +19,8 @@ using engine::NavPoint;
 
 float PathLength(const std::vector<glm::vec3>& corners) {
   float length = 0;
-  for (std::size_t i = 1; i < corners.size(); ++i) length += glm::distance(corners[i - 1], corners[i]);
+  for (std::size_t i = 1; i < corners.size(); ++i)
+    length += glm::distance(corners[i - 1], corners[i]);
   return length;
 }
 
@@ -99,6 +100,31 @@ TEST_F(NavMeshPaths, RandomPointsAreOnTheMeshSpreadAndReproducible) {
   EXPECT_GT(east, 150);
 }
 
+TEST_F(NavMeshPaths, AreaRebuildChangesOnlyTheTilesAroundTheChange) {
+  NavPoint farAway, underNewWall;
+  ASSERT_TRUE(mesh.FindNearest({12, 0, 12}, farAway));
+  ASSERT_TRUE(mesh.FindNearest({0, 0, -10}, underNewWall));
+  const auto generation = mesh.generation();
+  const auto revision = mesh.revision();
+
+  // Close the way round the south end of the wall.
+  NavGeometry closed = navtest::WalledField();
+  closed.AddObstacleBox({0, 1, -10.5f}, {0.5f, 1, 4.5f});
+  engine::NavBuildReport report = mesh.RebuildArea(closed, {-0.5f, -15}, {0.5f, -6});
+  ASSERT_TRUE(report.ok) << report.error;
+  EXPECT_GT(report.tiles, 0);
+  EXPECT_LT(report.tiles, 12);  // of 16 tiles; the far corner is untouched
+  EXPECT_EQ(mesh.generation(), generation);
+  EXPECT_NE(mesh.revision(), revision);
+  EXPECT_TRUE(mesh.IsValid(farAway.poly));
+  EXPECT_FALSE(mesh.IsValid(underNewWall.poly));
+
+  std::vector<glm::vec3> corners;
+  ASSERT_EQ(mesh.FindPath(navtest::kWest, navtest::kEast, corners), NavPathStatus::Complete);
+  for (const glm::vec3& c : corners)
+    EXPECT_GT(c.z, -0.1f);  // round the north end now
+}
+
 // Obstacles of every supported form block the straight line between two points.
 struct ObstacleCase {
   const char* name;
@@ -121,12 +147,23 @@ TEST_P(NavMeshObstacles, BlockTheStraightLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, NavMeshObstacles,
-    ::testing::Values(
-        ObstacleCase{"Box", [](NavGeometry& g) { g.AddObstacleBox({0, 1, 0}, {1, 1, 3}); }},
-        // Lower than the climb height, still not walkable.
-        ObstacleCase{"LowBox", [](NavGeometry& g) { g.AddObstacleBox({0, 0.1f, 0}, {1, 0.1f, 3}); }},
-        ObstacleCase{"TurnedBox", [](NavGeometry& g) { g.AddObstacleBox({0, 1, 0}, {0.5f, 1, 3}, 30); }},
-        ObstacleCase{"Cylinder", [](NavGeometry& g) { g.AddObstacleCylinder({0, 0, 0}, 2.5f, 2); }}),
+    ::testing::Values(ObstacleCase{"Box",
+                                   [](NavGeometry& g) {
+                                     g.AddObstacleBox({0, 1, 0}, {1, 1, 3});
+                                   }},
+                      // Lower than the climb height, still not walkable.
+                      ObstacleCase{"LowBox",
+                                   [](NavGeometry& g) {
+                                     g.AddObstacleBox({0, 0.1f, 0}, {1, 0.1f, 3});
+                                   }},
+                      ObstacleCase{"TurnedBox",
+                                   [](NavGeometry& g) {
+                                     g.AddObstacleBox({0, 1, 0}, {0.5f, 1, 3}, 30);
+                                   }},
+                      ObstacleCase{"Cylinder",
+                                   [](NavGeometry& g) {
+                                     g.AddObstacleCylinder({0, 0, 0}, 2.5f, 2);
+                                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Bad input is refused with a message that says what is wrong, and the mesh is kept.
@@ -175,14 +212,22 @@ INSTANTIATE_TEST_SUITE_P(
                    s.cellSize = 0;
                  },
                  "cell size"},
+        BadBuild{"NoDetailSamples",
+                 [](NavGeometry& g, NavBuildSettings& s) {
+                   g = navtest::WalledField();
+                   s.detailSampleDistance = 0;
+                 },
+                 "detail sample distance"},
         BadBuild{"TooLarge",
                  [](NavGeometry& g, NavBuildSettings& s) {
                    g.AddGroundBox({0, 0, 0}, {5000, 0.5f, 5000});
                    s.cellSize = 0.1f;
                  },
-                 "raise the cell size"},
+                 "raise the cell size or the tile size"},
         BadBuild{"AllEroded",
-                 [](NavGeometry& g, NavBuildSettings&) { g.AddGroundBox({0, 0, 0}, {0.3f, 0.5f, 0.3f}); },
+                 [](NavGeometry& g, NavBuildSettings&) {
+                   g.AddGroundBox({0, 0, 0}, {0.3f, 0.5f, 0.3f});
+                 },
                  "no walkable area"}),
     [](const auto& info) { return std::string(info.param.name); });
 
