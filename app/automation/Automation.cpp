@@ -287,32 +287,20 @@ void Automation::RegisterBuiltins() {
     return Json{{"tag", c.args[0]}, {"objects", paths}};
   });
 
-  Register("pause", "pause", [this](const Call& c, std::string& err) {
-    if (!c.args.empty()) {
-      err = "pause takes no arguments";
-      return Json();
-    }
-    world_.SetApplicationPaused(true);
-    return Json{{"ok", "pause"}};
-  });
-
-  Register("resume", "resume", [this](const Call& c, std::string& err) {
-    if (!c.args.empty()) {
-      err = "resume takes no arguments";
-      return Json();
-    }
-    world_.SetApplicationPaused(false);
-    return Json{{"ok", "resume"}};
-  });
-
-  Register("quit", "quit", [this](const Call& c, std::string& err) {
-    if (!c.args.empty()) {
-      err = "quit takes no arguments";
-      return Json();
-    }
-    quit_ = true;
-    return Json{{"ok", "quit"}};
-  });
+  // Commands without arguments that just do something and say so.
+  auto simple = [this](const char* name, std::function<void()> action) {
+    Register(name, name, [name, action](const Call& c, std::string& err) {
+      if (!c.args.empty()) {
+        err = std::string(name) + " takes no arguments";
+        return Json();
+      }
+      action();
+      return Json{{"ok", name}};
+    });
+  };
+  simple("pause", [this] { world_.SetApplicationPaused(true); });
+  simple("resume", [this] { world_.SetApplicationPaused(false); });
+  simple("quit", [this] { quit_ = true; });
 }
 
 }  // namespace app
