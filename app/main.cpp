@@ -8,6 +8,45 @@
 
 #ifdef ORCHARD_HAS_FRONTEND
 #include "frontend/Frontend.h"
+#include "frontend/WindowedSession.h"
+#endif
+
+#ifdef ORCHARD_HAS_FRONTEND
+namespace {
+// The window opens before the first scene loads so that its sounds reach the device. A script
+// runs one line per frame while the window shows the game.
+int RunInWindow(app::Game& game, const app::Options& options, const std::string& assets,
+                std::istream* script) {
+  frontend::WindowOptions window;
+  window.assets = assets;
+  window.screenshot = options.screenshot;
+  window.seconds = options.seconds;
+  int lineNumber = 0;
+  bool badLine = false;
+  window.beforeFrame = [&](engine::World&) {
+    if (!script || game.automation().quitRequested()) return !game.automation().quitRequested();
+    std::string line;
+    if (std::getline(*script, line)) {
+      if (!game.automation().Execute(line, ++lineNumber) && options.strict) badLine = true;
+    }
+    return !badLine && !game.automation().quitRequested();
+  };
+  std::string error;
+  auto session = frontend::OpenWindow(game.world(), window, error);
+  if (!session) {
+    std::cerr << "orchard: cannot open the game window: " << error
+              << " (run with --headless to play without one)\n";
+    return app::kExitRuntime;
+  }
+  if (auto code = game.Boot()) {
+    frontend::Close(session);
+    return *code;
+  }
+  int code = frontend::Run(*session);
+  frontend::Close(session);
+  return badLine ? app::kExitBadInput : code;
+}
+}  // namespace
 #endif
 
 int main(int argc, char** argv) {
@@ -27,11 +66,14 @@ int main(int argc, char** argv) {
     script = &file;
   }
 
-  app::Game game(options, app::FindAssets(options, argv[0]), std::cout);
-  if (auto code = game.Boot()) return *code;
-  if (options.headless) return game.RunHeadless(script);
+  const std::string assets = app::FindAssets(options, argv[0]);
+  app::Game game(options, assets, std::cout);
+  if (options.headless) {
+    if (auto code = game.Boot()) return *code;
+    return game.RunHeadless(script);
+  }
 #ifdef ORCHARD_HAS_FRONTEND
-  return frontend::RunWindowed(game, script);
+  return RunInWindow(game, options, assets, script);
 #else
   std::cerr << "orchard: this build has no window; run with --headless\n";
   return app::kExitRuntime;

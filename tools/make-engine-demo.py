@@ -41,11 +41,14 @@ scene = {
         }
     },
     "objects": [
-        {"id": "camera", "name": "Camera", "position": [0, 34, -30], "rotation": [50, 0, 0],
+        {"id": "camera", "name": "Camera", "position": [0, 30, -24], "rotation": [55, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 50,
                          "backgroundColor": [0.55, 0.78, 0.95, 1]}]},
         {"id": "sun", "name": "Sun", "rotation": [50, -30, 0],
          "components": [{"type": "Light", "intensity": 1.0}]},
+        {"name": "Backdrop", "static": True, "position": [0, -0.02, 0], "scale": [10, 1, 10],
+         "components": [{"type": "MeshRenderer", "primitive": "plane",
+                         "color": [0.38, 0.62, 0.3, 1]}]},
         {"id": "ground", "name": "Ground", "static": True, "scale": [3, 1, 3],
          "components": [{"type": "MeshRenderer", "primitive": "plane",
                          "color": [0.45, 0.75, 0.35, 1]},
