@@ -8,7 +8,6 @@
 
 #ifdef ORCHARD_HAS_FRONTEND
 #include "frontend/Frontend.h"
-#include "frontend/WindowedSession.h"
 #endif
 
 #ifdef ORCHARD_HAS_FRONTEND
@@ -38,12 +37,9 @@ int RunInWindow(app::Game& game, const app::Options& options, const std::string&
               << " (run with --headless to play without one)\n";
     return app::kExitRuntime;
   }
-  if (auto code = game.Boot()) {
-    frontend::Close(session);
-    return *code;
-  }
+  if (auto code = game.Boot()) return *code;
   int code = frontend::Run(*session);
-  frontend::Close(session);
+  session.reset();
   return badLine ? app::kExitBadInput : code;
 }
 }  // namespace

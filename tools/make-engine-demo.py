@@ -45,7 +45,7 @@ scene = {
          "components": [{"type": "Camera", "fieldOfView": 50,
                          "backgroundColor": [0.55, 0.78, 0.95, 1]}]},
         {"id": "sun", "name": "Sun", "rotation": [50, -30, 0],
-         "components": [{"type": "Light", "intensity": 1.0}]},
+         "components": [{"type": "Light", "intensity": 0.7}]},
         {"name": "Backdrop", "static": True, "position": [0, -0.02, 0], "scale": [10, 1, 10],
          "components": [{"type": "MeshRenderer", "primitive": "plane",
                          "color": [0.38, 0.62, 0.3, 1]}]},

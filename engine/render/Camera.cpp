@@ -12,7 +12,9 @@ namespace {
 // Mirrors z: the engine's world is left-handed (+Z forward), GL's view space right-handed.
 const glm::mat4 kFlipZ = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
 
-float SafeAspect(glm::vec2 size) { return size.y > 0 ? size.x / size.y : 1.0f; }
+float SafeAspect(glm::vec2 size) {
+  return size.y > 0 ? size.x / size.y : 1.0f;
+}
 }  // namespace
 
 Camera* Camera::Main(const World& world) {

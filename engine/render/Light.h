@@ -12,8 +12,8 @@ class World;
 class Light : public Component {
  public:
   glm::vec3 color{1.0f, 0.97f, 0.92f};
-  float intensity = 0.85f;
-  glm::vec3 ambientColor{0.52f, 0.56f, 0.62f};
+  float intensity = 0.7f;
+  glm::vec3 ambientColor{0.42f, 0.45f, 0.5f};
   float shadowStrength = 0.38f;  // 0: no blobs, 1: black at their centre
 
   // The first active, enabled light of the world, or null (the frontend then uses the defaults).

@@ -23,7 +23,9 @@ bool IsFlat(Primitive primitive) {
   return primitive == Primitive::Plane || primitive == Primitive::Quad;
 }
 
-void MeshRenderer::SetAlpha(float a) { color.a = std::clamp(a, 0.0f, 1.0f); }
+void MeshRenderer::SetAlpha(float a) {
+  color.a = std::clamp(a, 0.0f, 1.0f);
+}
 
 ORCHARD_REFLECT(MeshRenderer) {
   r.Field("primitive", &MeshRenderer::primitive);

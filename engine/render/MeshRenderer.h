@@ -31,8 +31,8 @@ class MeshRenderer : public Component, public Fadeable {
  public:
   Primitive primitive = Primitive::Box;
   glm::vec4 color{0.85f, 0.85f, 0.85f, 1.0f};
-  glm::vec3 emissive{0.0f};  // added to the lit colour, unaffected by light
-  bool castShadows = true;   // a soft blob under the shape
+  glm::vec3 emissive{0.0f};    // added to the lit colour, unaffected by light
+  bool castShadows = true;     // a soft blob under the shape
   bool receiveShadows = true;  // only flat shapes (ground, roads) show blobs
 
   float alpha() const override { return color.a; }

@@ -23,7 +23,8 @@ RgbImage RgbImage::Filled(int width, int height, glm::vec3 color) {
   image.height = height;
   image.pixels.resize(static_cast<std::size_t>(width) * height * 3);
   const std::uint8_t rgb[3] = {ToByte(color.r), ToByte(color.g), ToByte(color.b)};
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = rgb[i % 3];
+  for (std::size_t i = 0; i < image.pixels.size(); ++i)
+    image.pixels[i] = rgb[i % 3];
   return image;
 }
 
@@ -34,7 +35,8 @@ glm::u8vec3 RgbImage::At(int x, int y) const {
 }
 
 std::vector<std::uint8_t> EncodePng(const RgbImage& image) {
-  if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 3) {
+  if (image.empty() ||
+      image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 3) {
     return {};
   }
   std::vector<std::uint8_t> png;

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
-#include "engine/audio/AudioLibrary.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "frontend/audio/PlaceholderSounds.h"
 
 namespace frontend {
@@ -24,6 +23,22 @@ bool OpenDevice(const char* driver) {
   return false;
 }
 
+// On desktop Linux a machine without /dev/snd and without a sound server has no device; asking
+// ALSA anyway only fills stderr with its complaints.
+bool DeviceMayExist() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec) || std::getenv("PULSE_SERVER")) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (!runtime) return false;
+  std::filesystem::path dir(runtime);
+  return std::filesystem::exists(dir / "pulse" / "native", ec) ||
+         std::filesystem::exists(dir / "pipewire-0", ec);
+#else
+  return true;
+#endif
+}
+
 int MixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -32,10 +47,12 @@ int MixVolume(float volume) {
 
 std::unique_ptr<MixerBackend> MixerBackend::Open() {
   std::unique_ptr<MixerBackend> backend(new MixerBackend());
-  backend->open_ = OpenDevice(nullptr);
+  const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+  bool explicitDriver = chosen && *chosen;
+  backend->open_ = (explicitDriver || DeviceMayExist()) && OpenDevice(nullptr);
   if (!backend->open_) {
-    engine::Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() +
-                         "); the game plays silently");
+    std::string reason = explicitDriver || DeviceMayExist() ? SDL_GetError() : "none found";
+    engine::Log::Warning("Audio: no sound device (" + reason + "); the game plays silently");
     backend->open_ = OpenDevice("dummy");
   }
   if (backend->open_) {
@@ -48,7 +65,8 @@ std::unique_ptr<MixerBackend> MixerBackend::Open() {
 MixerBackend::~MixerBackend() {
   if (open_) {
     Mix_HaltChannel(-1);
-    for (auto& [name, sound] : chunks_) Mix_FreeChunk(sound->chunk);
+    for (auto& [name, sound] : chunks_)
+      Mix_FreeChunk(sound->chunk);
     chunks_.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -68,8 +86,9 @@ MixerBackend::Sound* MixerBackend::SoundFor(const engine::AudioClip& clip) {
   }
   if (!sound->chunk) {
     sound->samples = SynthesizeClip(clip.name, kSampleRate);
-    sound->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound->samples.data()),
-                                     static_cast<Uint32>(sound->samples.size() * sizeof(std::int16_t)));
+    sound->chunk =
+        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound->samples.data()),
+                          static_cast<Uint32>(sound->samples.size() * sizeof(std::int16_t)));
   }
   Sound* raw = sound.get();
   chunks_.emplace(clip.name, std::move(sound));
@@ -123,20 +142,6 @@ void MixerBackend::Finished(engine::VoiceId voice) {
   int channel = ChannelOf(voice);
   if (channel >= 0) voiceOnChannel_[static_cast<std::size_t>(channel)] = 0;
   channels_.erase(voice);
-}
-
-int RegisterPlaceholderClips(engine::World& world, engine::AudioLibrary& library) {
-  std::vector<std::string> names;
-  for (std::string_view role : GameClipNames()) names.push_back("Audio/" + std::string(role));
-  for (const engine::AudioSource* source : world.FindObjectsOfType<engine::AudioSource>(true)) {
-    if (source->clip && !source->clip->name.empty()) names.push_back(source->clip->name);
-  }
-  int added = 0;
-  for (const std::string& name : names) {
-    if (library.Find(name)) continue;
-    if (library.Register(name, PlaceholderDuration(name))) ++added;
-  }
-  return added;
 }
 
 }  // namespace frontend

@@ -13,11 +13,6 @@
 
 #include "engine/audio/AudioBackend.h"
 
-namespace engine {
-class AudioLibrary;
-class World;
-}  // namespace engine
-
 namespace frontend {
 
 class MixerBackend : public engine::AudioBackend {
@@ -55,9 +50,5 @@ class MixerBackend : public engine::AudioBackend {
   std::unordered_map<engine::VoiceId, int> channels_;
   std::vector<engine::VoiceId> voiceOnChannel_;
 };
-
-// Registers a generated clip for every game sound and every clip the world's audio sources
-// name that the library does not have yet. Returns how many were added.
-int RegisterPlaceholderClips(engine::World& world, engine::AudioLibrary& library);
 
 }  // namespace frontend

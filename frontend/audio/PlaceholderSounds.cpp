@@ -59,7 +59,8 @@ double Sample(SoundKind kind, double t, double length, double toneHz, std::minst
       return 0.35 * Envelope(local, 0.003, 0.18) * std::sin(2 * kPi * notes[n] * t);
     }
     case SoundKind::Step:
-      return 0.3 * Envelope(t, 0.002, 0.025) * (0.6 * white(noise) + 0.4 * std::sin(2 * kPi * 90.0 * t));
+      return 0.3 * Envelope(t, 0.002, 0.025) *
+             (0.6 * white(noise) + 0.4 * std::sin(2 * kPi * 90.0 * t));
     case SoundKind::Music: {
       const double notes[] = {392.0, 493.88, 587.33, 493.88, 440.0, 523.25, 659.25, 523.25};
       double beat = 0.25;
@@ -79,7 +80,8 @@ double Sample(SoundKind kind, double t, double length, double toneHz, std::minst
 SoundKind KindOfClip(std::string_view name) {
   std::string s = Stem(name);
   if (Has(s, "music") || Has(s, "theme") || Has(s, "bgm")) return SoundKind::Music;
-  if (Has(s, "cash") || Has(s, "coin") || Has(s, "purchase") || Has(s, "money")) return SoundKind::Coin;
+  if (Has(s, "cash") || Has(s, "coin") || Has(s, "purchase") || Has(s, "money"))
+    return SoundKind::Coin;
   if (Has(s, "fly") || Has(s, "whoosh") || Has(s, "swoosh")) return SoundKind::Whoosh;
   if (Has(s, "tap") || Has(s, "click")) return SoundKind::Click;
   if (Has(s, "pop")) return SoundKind::Pop;
@@ -132,9 +134,8 @@ std::vector<std::int16_t> SynthesizeClip(std::string_view name, int sampleRate) 
 }
 
 const std::vector<std::string_view>& GameClipNames() {
-  static const std::vector<std::string_view> names = {"Fly",    "Purchase", "UITap1",
-                                                      "UITap2", "UIPop",    "Item",
-                                                      "Unlock", "Step1",    "Step2"};
+  static const std::vector<std::string_view> names = {
+      "Fly", "Purchase", "UITap1", "UITap2", "UIPop", "Item", "Unlock", "Step1", "Step2"};
   return names;
 }
 

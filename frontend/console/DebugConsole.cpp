@@ -38,7 +38,8 @@ std::unique_ptr<DebugConsole> DebugConsole::Create(GlWindow& window,
   ImGui::GetStyle().WindowRounding = 6.0f;
   console->sdlStarted_ = ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.context());
   console->glStarted_ =
-      console->sdlStarted_ && ImGui_ImplOpenGL3_Init(window.gles() ? "#version 300 es" : "#version 330 core");
+      console->sdlStarted_ &&
+      ImGui_ImplOpenGL3_Init(window.gles() ? "#version 300 es" : "#version 330 core");
   if (!console->glStarted_) {
     engine::Log::Warning("Console: Dear ImGui cannot start on this OpenGL context; no console");
     return nullptr;
@@ -90,8 +91,8 @@ void DebugConsole::DrawWindow(const FrameStats& stats, double framesPerSecond) {
     ImGui::End();
     return;
   }
-  ImGui::Text("%.0f fps  |  %zu meshes  %zu shadows  %zu particles  %zu UI quads",
-              framesPerSecond, stats.meshInstances, stats.blobs, stats.particles, stats.uiQuads);
+  ImGui::Text("%.0f fps  |  %zu meshes  %zu shadows  %zu particles  %zu UI quads", framesPerSecond,
+              stats.meshInstances, stats.blobs, stats.particles, stats.uiQuads);
   if (ImGui::Button("Clear")) engine::Log::ClearRecent();
   ImGui::SameLine();
   ImGui::Checkbox("Follow", &autoScroll_);

@@ -72,7 +72,7 @@ std::optional<Program> Program::Build(std::string_view name, std::string_view ve
 }
 
 GLint Program::Uniform(const char* name) {
-  auto it = uniforms_.find(name);
+  auto it = uniforms_.find(std::string_view(name));
   if (it != uniforms_.end()) return it->second;
   GLint location = glGetUniformLocation(program_.id(), name);
   uniforms_.emplace(name, location);

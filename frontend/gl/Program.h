@@ -27,8 +27,15 @@ class Program {
   void Set(const char* name, const glm::mat4& v);
 
  private:
+  // Looked up by the caller's literal without building a string each time.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
   ProgramName program_;
-  std::unordered_map<std::string, GLint> uniforms_;
+  std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> uniforms_;
 };
 
 // True when the context is OpenGL ES (the Android build), false for desktop core profile.

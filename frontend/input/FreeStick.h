@@ -18,6 +18,8 @@ class FreeStick {
   bool Press(const engine::World& world, int pointerId, glm::vec2 point);
   void Move(int pointerId, glm::vec2 point);
   void Release(int pointerId, glm::vec2 point);
+  // Lets go of whatever is held (focus lost: the release will never come).
+  void Cancel() { Release(pointerId_, last_); }
   bool holding() const { return static_cast<bool>(stick_); }
 
  private:

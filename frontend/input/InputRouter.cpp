@@ -63,7 +63,8 @@ void InputRouter::Handle(const SDL_Event& e, glm::vec2 pixelScale, glm::vec2 scr
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       if (focus.consoleWantsPointer) break;
       mouseDown_ = true;
-      PointerDown(kMousePointer, FromWindow(e.button.x, e.button.y, pixelScale, screen), screen, now);
+      PointerDown(kMousePointer, FromWindow(e.button.x, e.button.y, pixelScale, screen), screen,
+                  now);
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
@@ -136,8 +137,12 @@ void InputRouter::PointerUp(int id, glm::vec2 point) {
 
 void InputRouter::Focus(bool gained) {
   if (!gained) {
+    // Releases that happen while we are away never arrive.
     keys_.ReleaseAll();
     mouseDown_ = false;
+    fingers_.clear();
+    freeStick_.Cancel();
+    longPress_ = LongPress();
   }
   world_.SetApplicationPaused(!gained);
 }
@@ -150,7 +155,8 @@ int InputRouter::FingerPointer(SDL_FingerID finger) {
                        [candidate](const auto& entry) { return entry.second == candidate; });
   };
   int id = 1;
-  while (used(id)) ++id;
+  while (used(id))
+    ++id;
   fingers_[finger] = id;
   return id;
 }

@@ -49,7 +49,8 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowSettings& settings, std::st
     w->window_ = nullptr;
   }
   if (!w->context_) return nullptr;
-  SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  w->vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!settings.vsync) SDL_GL_SetSwapInterval(0);
   error.clear();
   return w;
 }

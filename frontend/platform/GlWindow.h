@@ -34,6 +34,8 @@ class GlWindow {
   // Drawable pixels per window point (2 on a typical high-DPI screen).
   glm::vec2 pixelScale() const;
   bool gles() const { return gles_; }
+  // Whether swaps wait for the display (vsync was asked for and the driver honours it).
+  bool vsync() const { return vsync_; }
   std::string driver() const;
   void Swap() { SDL_GL_SwapWindow(window_); }
 
@@ -44,6 +46,7 @@ class GlWindow {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool gles_ = false;
+  bool vsync_ = false;
   bool videoStarted_ = false;
 };
 

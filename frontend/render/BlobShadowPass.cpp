@@ -8,7 +8,7 @@ namespace frontend {
 bool BlobShadowPass::Init() {
   program_ = gl::Program::Build("blob shadow", shaders::kBlobVertex, shaders::kBlobFragment);
   if (!program_) return false;
-  stream_.emplace(sizeof(BlobInstance), std::initializer_list<int>{4});
+  stream_.emplace(sizeof(BlobInstance), std::initializer_list<int>{4, 4});
   texture_ = gl::MakeTexture();
   glBindTexture(GL_TEXTURE_2D, texture_.id());
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kMapSize, kMapSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
@@ -26,6 +26,9 @@ bool BlobShadowPass::Init() {
 }
 
 void BlobShadowPass::Render(const RenderList& list) {
+  // An empty map stays empty: no pass at all (the mesh pass then skips the lookups).
+  if (list.blobs.empty() && empty_) return;
+  empty_ = list.blobs.empty();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
   glViewport(0, 0, kMapSize, kMapSize);
   glDisable(GL_DEPTH_TEST);

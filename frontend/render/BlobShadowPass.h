@@ -16,12 +16,14 @@ class BlobShadowPass {
   bool Init();
   void Render(const RenderList& list);
   GLuint texture() const { return texture_.id(); }
+  bool empty() const { return empty_; }
 
  private:
   std::optional<gl::Program> program_;
   std::optional<InstanceStream> stream_;
   gl::Texture texture_;
   gl::Framebuffer framebuffer_;
+  bool empty_ = false;  // the map holds no blobs
 };
 
 }  // namespace frontend

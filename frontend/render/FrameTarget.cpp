@@ -87,7 +87,8 @@ engine::RgbImage FrameTarget::Read() const {
   for (int y = 0; y < size_.y; ++y) {
     const std::uint8_t* src = &rgba[static_cast<std::size_t>(size_.y - 1 - y) * size_.x * 4];
     std::uint8_t* dst = &image.pixels[static_cast<std::size_t>(y) * size_.x * 3];
-    for (int x = 0; x < size_.x; ++x) std::memcpy(dst + x * 3, src + x * 4, 3);
+    for (int x = 0; x < size_.x; ++x)
+      std::memcpy(dst + x * 3, src + x * 4, 3);
   }
   return image;
 }

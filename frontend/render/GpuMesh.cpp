@@ -49,8 +49,8 @@ void GpuMesh::Draw(std::span<const MeshInstance> instances) {
   auto bytes = static_cast<GLsizeiptr>(instances.size_bytes());
   if (instances.size() > capacity_) capacity_ = std::max(instances.size(), capacity_ * 2);
   // A fresh store each time, so the driver need not wait for the previous draw.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(MeshInstance)),
-               nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(MeshInstance)), nullptr,
+               GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
   glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_SHORT, nullptr,
                           static_cast<GLsizei>(instances.size()));

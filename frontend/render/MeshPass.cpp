@@ -7,9 +7,11 @@ namespace frontend {
 namespace {
 constexpr float kFogDensity = 0.0045f;
 
-void SetCulling(engine::Primitive p) {
-  // Flat shapes are seen from both sides; closed ones never show their inside.
-  engine::IsFlat(p) ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
+// Flat shapes are seen from both sides; closed ones never show their inside.
+void SetSides(gl::Program& program, engine::Primitive p) {
+  bool flat = engine::IsFlat(p);
+  flat ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
+  program.Set("uTwoSided", flat ? 1.0f : 0.0f);
 }
 }  // namespace
 
@@ -20,8 +22,8 @@ bool MeshPass::Init() {
   if (!program_ || !particleProgram_) return false;
   particleStream_.emplace(sizeof(ParticleInstance), std::initializer_list<int>{4, 4});
   meshes_.clear();
-  for (int p = 0; p < kPrimitiveCount; ++p) {
-    meshes_.emplace_back(BuildPrimitive(static_cast<engine::Primitive>(p)));
+  for (int m = 0; m < kMeshCount; ++m) {
+    meshes_.emplace_back(BuildPrimitive(PrimitiveOfMesh(m), m % kLodCount));
   }
   return true;
 }
@@ -36,7 +38,7 @@ void MeshPass::SetFrameUniforms(const RenderList& list, GLuint blobMap) {
   p.Set("uCameraPosition", list.view.position);
   p.Set("uFogColor", glm::vec3(list.view.clearColor));
   p.Set("uFogDensity", kFogDensity);
-  p.Set("uShadowStrength", list.light.shadowStrength);
+  p.Set("uShadowStrength", list.blobs.empty() ? 0.0f : list.light.shadowStrength);
   p.Set("uBlobArea", glm::vec3(list.blobArea.min, list.blobArea.size));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, blobMap);
@@ -44,6 +46,7 @@ void MeshPass::SetFrameUniforms(const RenderList& list, GLuint blobMap) {
 }
 
 void MeshPass::Draw(const RenderList& list, GLuint blobMap) {
+  triangles_ = 0;
   SetFrameUniforms(list, blobMap);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -52,9 +55,11 @@ void MeshPass::Draw(const RenderList& list, GLuint blobMap) {
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  for (int p = 0; p < kPrimitiveCount; ++p) {
-    SetCulling(static_cast<engine::Primitive>(p));
-    meshes_[static_cast<std::size_t>(p)].Draw(list.opaque[static_cast<std::size_t>(p)]);
+  for (std::size_t m = 0; m < meshes_.size(); ++m) {
+    if (list.opaque[m].empty()) continue;
+    SetSides(*program_, PrimitiveOfMesh(static_cast<int>(m)));
+    meshes_[m].Draw(list.opaque[m]);
+    triangles_ += meshes_[m].indexCount() / 3 * list.opaque[m].size();
   }
   DrawTransparent(list);
   glDisable(GL_CULL_FACE);
@@ -66,16 +71,17 @@ void MeshPass::DrawTransparent(const RenderList& list) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  // Runs of one primitive keep the far-to-near order and still draw in batches.
+  // Runs of one mesh keep the far-to-near order and still draw in batches.
   std::size_t i = 0;
   while (i < list.transparent.size()) {
-    engine::Primitive primitive = list.transparent[i].primitive;
+    int mesh = list.transparent[i].mesh;
     run_.clear();
-    for (; i < list.transparent.size() && list.transparent[i].primitive == primitive; ++i) {
+    for (; i < list.transparent.size() && list.transparent[i].mesh == mesh; ++i) {
       run_.push_back(list.transparent[i].instance);
     }
-    SetCulling(primitive);
-    mesh(primitive).Draw(run_);
+    SetSides(*program_, PrimitiveOfMesh(mesh));
+    meshes_[static_cast<std::size_t>(mesh)].Draw(run_);
+    triangles_ += meshes_[static_cast<std::size_t>(mesh)].indexCount() / 3 * run_.size();
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

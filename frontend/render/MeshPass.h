@@ -18,17 +18,19 @@ class MeshPass {
   bool Init();
   void Draw(const RenderList& list, GLuint blobMap);
   void DrawParticles(const RenderList& list);
+  // Triangles drawn by the last Draw.
+  std::size_t triangles() const { return triangles_; }
 
  private:
   void SetFrameUniforms(const RenderList& list, GLuint blobMap);
   void DrawTransparent(const RenderList& list);
-  GpuMesh& mesh(engine::Primitive p) { return meshes_[static_cast<std::size_t>(p)]; }
 
   std::optional<gl::Program> program_;
   std::optional<gl::Program> particleProgram_;
   std::optional<InstanceStream> particleStream_;
   std::vector<GpuMesh> meshes_;
   std::vector<MeshInstance> run_;
+  std::size_t triangles_ = 0;
 };
 
 }  // namespace frontend

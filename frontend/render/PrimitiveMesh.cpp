@@ -68,15 +68,26 @@ void Revolve(MeshBuilder& b, const std::vector<ProfilePoint>& profile, int slice
     for (int s = 0; s <= slices; ++s) {
       float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(slices);
       glm::vec3 radial(std::cos(a), 0, -std::sin(a));
-      auto index = b.Add(Ring(a, p.radius, p.y), radial * p.normalRadial + glm::vec3(0, p.normalY, 0));
+      auto index =
+          b.Add(Ring(a, p.radius, p.y), radial * p.normalRadial + glm::vec3(0, p.normalY, 0));
       if (s == 0) rows.back() = index;
     }
   }
   for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+    // A ring of radius 0 (a pole, an apex) turns each quad into one triangle.
+    bool bottomPole = profile[r].radius < 1e-6f, topPole = profile[r + 1].radius < 1e-6f;
     for (int s = 0; s < slices; ++s) {
-      auto lo = static_cast<std::uint16_t>(rows[r] + s), hi = static_cast<std::uint16_t>(rows[r + 1] + s);
+      auto lo = static_cast<std::uint16_t>(rows[r] + s);
+      auto hi = static_cast<std::uint16_t>(rows[r + 1] + s);
+      auto lo1 = static_cast<std::uint16_t>(lo + 1), hi1 = static_cast<std::uint16_t>(hi + 1);
       // Angles grow counter-clockwise seen from +Y, so (lo, lo+1, hi+1, hi) faces outward.
-      b.Quad(lo, static_cast<std::uint16_t>(lo + 1), static_cast<std::uint16_t>(hi + 1), hi);
+      if (bottomPole) {
+        b.Triangle(lo, hi1, hi);
+      } else if (topPole) {
+        b.Triangle(lo, lo1, hi);
+      } else {
+        b.Quad(lo, lo1, hi1, hi);
+      }
     }
   }
 }
@@ -86,7 +97,9 @@ void Cap(MeshBuilder& b, float y, float radius, bool up, int slices) {
   auto centre = b.Add({0, y, 0}, n);
   auto start = static_cast<std::uint16_t>(centre + 1);
   for (int s = 0; s <= slices; ++s) {
-    b.Add(Ring(glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(slices), radius, y), n);
+    b.Add(
+        Ring(glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(slices), radius, y),
+        n);
   }
   for (int s = 0; s < slices; ++s) {
     auto a = static_cast<std::uint16_t>(start + s), c = static_cast<std::uint16_t>(start + s + 1);
@@ -98,8 +111,8 @@ std::vector<ProfilePoint> Arc(float centreY, float fromLat, float toLat, int ste
   std::vector<ProfilePoint> out;
   for (int i = 0; i <= steps; ++i) {
     float lat = fromLat + (toLat - fromLat) * static_cast<float>(i) / static_cast<float>(steps);
-    out.push_back({radius * std::cos(lat), centreY + radius * std::sin(lat), std::cos(lat),
-                   std::sin(lat)});
+    out.push_back(
+        {radius * std::cos(lat), centreY + radius * std::sin(lat), std::cos(lat), std::sin(lat)});
   }
   return out;
 }
@@ -150,9 +163,11 @@ MeshData Quad() {
 
 }  // namespace
 
-MeshData BuildPrimitive(Primitive primitive, int detail) {
-  detail = std::clamp(detail, 1, 4);
-  const int slices = 20 * detail, stacks = 12 * detail;
+MeshData BuildPrimitive(Primitive primitive, int lod) {
+  static constexpr int kSlices[] = {24, 12, 8};
+  static constexpr int kStacks[] = {14, 8, 6};
+  lod = std::clamp(lod, 0, 2);
+  const int slices = kSlices[lod], stacks = kStacks[lod];
   switch (primitive) {
     case Primitive::Box:
       return Box();

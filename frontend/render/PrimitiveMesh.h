@@ -20,7 +20,8 @@ struct MeshData {
   std::vector<std::uint16_t> indices;
 };
 
-// `detail` scales the number of segments of round shapes (1: the default).
-MeshData BuildPrimitive(engine::Primitive primitive, int detail = 1);
+// `lod` 0 is the finest level of round shapes; higher levels have fewer segments. Boxes and
+// flat shapes are the same at every level.
+MeshData BuildPrimitive(engine::Primitive primitive, int lod = 0);
 
 }  // namespace frontend

@@ -11,6 +11,17 @@
 namespace frontend {
 
 inline constexpr int kPrimitiveCount = 7;
+// Round shapes come in three levels of detail, finest first; far and small ones use fewer
+// triangles.
+inline constexpr int kLodCount = 3;
+inline constexpr int kMeshCount = kPrimitiveCount * kLodCount;
+
+inline int MeshIndex(engine::Primitive primitive, int lod) {
+  return static_cast<int>(primitive) * kLodCount + lod;
+}
+inline engine::Primitive PrimitiveOfMesh(int mesh) {
+  return static_cast<engine::Primitive>(mesh / kLodCount);
+}
 
 // Per-instance data as the mesh shader reads it.
 struct MeshInstance {
@@ -20,16 +31,19 @@ struct MeshInstance {
 };
 
 struct SortedInstance {
-  engine::Primitive primitive;
+  int mesh;     // MeshIndex
   float depth;  // distance along the view direction
   MeshInstance instance;
 };
 
-// A soft round shadow on the ground, drawn into the top-down blob map.
+// A soft shadow on the ground under a caster's footprint, drawn into the top-down blob map: an
+// oval for round shapes, a rounded rectangle for boxes, turned with the caster.
 struct BlobInstance {
   glm::vec2 centre;  // world x, z
-  float radius;
-  float strength;  // 0..1 at the centre, before the light's shadow strength
+  float strength;    // 0..1 at the centre, before the light's shadow strength
+  float squareness;  // 2: oval, 4: rounded rectangle
+  glm::vec2 axisX;   // half the footprint along its long side (world x, z)
+  glm::vec2 axisZ;   // half the footprint across it
 };
 
 // A particle as the billboard shader reads it.
@@ -52,8 +66,8 @@ struct ViewSetup {
 struct LightSetup {
   glm::vec3 direction = glm::normalize(glm::vec3(-0.35f, -1.0f, 0.45f));
   glm::vec3 color{1.0f, 0.97f, 0.92f};
-  float intensity = 0.85f;
-  glm::vec3 ambient{0.52f, 0.56f, 0.62f};
+  float intensity = 0.7f;
+  glm::vec3 ambient{0.42f, 0.45f, 0.5f};
   float shadowStrength = 0.38f;
 };
 
@@ -64,7 +78,7 @@ struct BlobArea {
 };
 
 struct RenderList {
-  std::array<std::vector<MeshInstance>, kPrimitiveCount> opaque;
+  std::array<std::vector<MeshInstance>, kMeshCount> opaque;  // by MeshIndex
   std::vector<SortedInstance> transparent;
   std::vector<BlobInstance> blobs;
   std::vector<ParticleInstance> particles;
@@ -73,6 +87,7 @@ struct RenderList {
   LightSetup light;
   glm::vec2 screenSize{540.0f, 960.0f};
   bool hasCamera = false;
+  std::size_t culled = 0;  // outside the view this frame
 
   void Clear();
   std::size_t InstanceCount() const;

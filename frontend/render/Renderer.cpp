@@ -18,8 +18,6 @@ void Renderer::Render(const engine::World& world, glm::ivec2 size) {
   glm::vec2 screen(size);
   collector_.Collect(world, screen, list_);
   uiCollector_->Collect(world, list_.view, ui_);
-  stats_ = {list_.InstanceCount(), list_.blobs.size(), list_.particles.size(),
-            ui_.world.quadCount() + ui_.screen.quadCount()};
 
   blobs_.Render(list_);
   target_.Resize(size, settings_.samples);
@@ -33,6 +31,8 @@ void Renderer::Render(const engine::World& world, glm::ivec2 size) {
   uiPass_.DrawWorld(ui_.world, list_.view, sprites_);
   uiPass_.DrawScreen(ui_.screen, screen, sprites_);
   target_.Resolve();
+  stats_ = {list_.InstanceCount(), meshes_.triangles(), list_.blobs.size(), list_.particles.size(),
+            ui_.world.quadCount() + ui_.screen.quadCount()};
 }
 
 }  // namespace frontend

@@ -27,7 +27,8 @@ struct RendererSettings {
 };
 
 struct FrameStats {
-  std::size_t meshInstances = 0;
+  std::size_t meshInstances = 0;  // drawn (inside the view)
+  std::size_t triangles = 0;
   std::size_t blobs = 0;
   std::size_t particles = 0;
   std::size_t uiQuads = 0;

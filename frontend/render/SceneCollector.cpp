@@ -38,13 +38,63 @@ ViewSetup DefaultView(glm::vec2 screenSize) {
   return v;
 }
 
+ViewVolume ViewVolume::Of(const ViewSetup& view, float screenHeight) {
+  ViewVolume v;
+  glm::mat4 m = glm::transpose(view.viewProjection);
+  // Rows of the clip matrix combine into the six planes (left, right, bottom, top, near, far).
+  v.planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+  for (glm::vec4& p : v.planes)
+    p /= std::max(glm::length(glm::vec3(p)), 1e-8f);
+  v.focalPixels =
+      screenHeight * 0.5f / std::tan(glm::radians(std::max(view.fieldOfView, 1.0f)) * 0.5f);
+  v.eye = view.position;
+  v.forward = view.forward;
+  return v;
+}
+
+bool ViewVolume::SphereVisible(glm::vec3 centre, float radius) const {
+  for (const glm::vec4& p : planes) {
+    if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+  }
+  return true;
+}
+
+int LodForPixels(float radiusPixels) {
+  if (radiusPixels >= 56.0f) return 0;
+  if (radiusPixels >= 24.0f) return 1;
+  return 2;
+}
+
+int ViewVolume::LodFor(glm::vec3 centre, float radius) const {
+  float depth = std::max(glm::dot(centre - eye, forward), 0.1f);
+  return LodForPixels(radius * focalPixels / depth);
+}
+
 BlobInstance BlobFor(const glm::mat4& model, engine::Primitive primitive) {
-  glm::vec3 extents = WorldExtents(model, engine::PrimitiveHalfExtents(primitive));
+  glm::vec3 half = engine::PrimitiveHalfExtents(primitive);
+  glm::vec3 extents = WorldExtents(model, half);
   glm::vec3 centre(model[3]);
-  float bottom = centre.y - extents.y;
-  float height = std::max(bottom, 0.0f);
+  float height = std::max(centre.y - extents.y, 0.0f);
   float strength = std::clamp(1.0f - height / kBlobFadeHeight, 0.0f, 1.0f);
-  return {{centre.x, centre.z}, std::max(extents.x, extents.z) * 1.2f, strength};
+  // The footprint is the shape's box seen from above: its three axes flattened onto the
+  // ground. The longest gives the blob's direction; the box's support along it and across it
+  // give the two half sizes.
+  const glm::vec2 axes[3] = {glm::vec2(model[0].x, model[0].z) * half.x,
+                             glm::vec2(model[1].x, model[1].z) * half.y,
+                             glm::vec2(model[2].x, model[2].z) * half.z};
+  glm::vec2 longest = axes[0];
+  for (const glm::vec2& a : axes) {
+    if (glm::dot(a, a) > glm::dot(longest, longest)) longest = a;
+  }
+  glm::vec2 along = glm::dot(longest, longest) > 1e-12f ? glm::normalize(longest) : glm::vec2(1, 0);
+  glm::vec2 across(-along.y, along.x);
+  float alongSize = 0, acrossSize = 0;
+  for (const glm::vec2& a : axes) {
+    alongSize += std::abs(glm::dot(a, along));
+    acrossSize += std::abs(glm::dot(a, across));
+  }
+  float squareness = primitive == engine::Primitive::Box ? 4.0f : 2.0f;
+  return {{centre.x, centre.z}, strength, squareness, along * alongSize, across * acrossSize};
 }
 
 BlobArea BlobAreaFor(const ViewSetup& view) {
@@ -94,6 +144,31 @@ void SceneCollector::CollectCamera(const engine::World& world, RenderList& out) 
   out.hasCamera = true;
 }
 
+void SceneCollector::AddRenderer(const engine::MeshRenderer& r, const ViewVolume& volume,
+                                 RenderList& out) {
+  MeshInstance instance;
+  instance.model = r.transform().localToWorldMatrix();
+  instance.color = glm::clamp(r.color, glm::vec4(0.0f), glm::vec4(1.0f));
+  bool flat = engine::IsFlat(r.primitive);
+  instance.emissive = glm::vec4(r.emissive, flat && r.receiveShadows ? 1.0f : 0.0f);
+  if (r.castShadows && !flat) out.blobs.push_back(BlobFor(instance.model, r.primitive));
+
+  glm::vec3 centre(instance.model[3]);
+  float radius =
+      glm::length(WorldExtents(instance.model, engine::PrimitiveHalfExtents(r.primitive)));
+  if (!volume.SphereVisible(centre, radius)) {
+    ++out.culled;
+    return;
+  }
+  int mesh = MeshIndex(r.primitive, volume.LodFor(centre, radius));
+  if (instance.color.a < 0.999f) {
+    float depth = glm::dot(centre - out.view.position, out.view.forward);
+    out.transparent.push_back({mesh, depth, instance});
+  } else {
+    out.opaque[static_cast<std::size_t>(mesh)].push_back(instance);
+  }
+}
+
 void SceneCollector::Collect(const engine::World& world, glm::vec2 screenSize, RenderList& out) {
   out.Clear();
   out.screenSize = screenSize;
@@ -106,20 +181,9 @@ void SceneCollector::Collect(const engine::World& world, glm::vec2 screenSize, R
     out.light.ambient = light->ambientColor;
     out.light.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
   }
+  ViewVolume volume = ViewVolume::Of(out.view, screenSize.y);
   for (const engine::MeshRenderer* r : world.FindObjectsOfType<engine::MeshRenderer>()) {
-    if (!r->visible()) continue;
-    MeshInstance instance;
-    instance.model = r->transform().localToWorldMatrix();
-    instance.color = glm::clamp(r->color, glm::vec4(0.0f), glm::vec4(1.0f));
-    bool flat = engine::IsFlat(r->primitive);
-    instance.emissive = glm::vec4(r->emissive, flat && r->receiveShadows ? 1.0f : 0.0f);
-    if (instance.color.a < 0.999f) {
-      float depth = glm::dot(glm::vec3(instance.model[3]) - out.view.position, out.view.forward);
-      out.transparent.push_back({r->primitive, depth, instance});
-    } else {
-      out.opaque[static_cast<int>(r->primitive)].push_back(instance);
-    }
-    if (r->castShadows && !flat) out.blobs.push_back(BlobFor(instance.model, r->primitive));
+    if (r->visible()) AddRenderer(*r, volume, out);
   }
   for (const engine::ParticleEffect* effect : world.FindObjectsOfType<engine::ParticleEffect>()) {
     if (!effect->isActiveAndEnabled()) continue;
@@ -128,8 +192,9 @@ void SceneCollector::Collect(const engine::World& world, glm::vec2 screenSize, R
       out.particles.push_back({glm::vec4(p.position, p.size), p.colour});
     }
   }
-  std::stable_sort(out.transparent.begin(), out.transparent.end(),
-                   [](const SortedInstance& a, const SortedInstance& b) { return a.depth > b.depth; });
+  std::stable_sort(
+      out.transparent.begin(), out.transparent.end(),
+      [](const SortedInstance& a, const SortedInstance& b) { return a.depth > b.depth; });
   out.blobArea = BlobAreaFor(out.view);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Gathers a frame's RenderList from the world: every active, enabled MeshRenderer with its world
 // matrix, the main camera (or a default view), the main light and a blob shadow per caster.
+#include <array>
 #include <glm/glm.hpp>
 
 #include "engine/core/World.h"
@@ -8,12 +9,30 @@
 
 namespace frontend {
 
+// The view's frustum as planes (for culling) and its pixels per unit of size at unit distance
+// (for choosing the level of detail).
+struct ViewVolume {
+  std::array<glm::vec4, 6> planes;
+  float focalPixels = 1;
+  glm::vec3 eye{0.0f};
+  glm::vec3 forward{0.0f, 0.0f, 1.0f};
+
+  static ViewVolume Of(const ViewSetup& view, float screenHeight);
+  bool SphereVisible(glm::vec3 centre, float radius) const;
+  // The detail level of a shape of this bounding radius at this place.
+  int LodFor(glm::vec3 centre, float radius) const;
+};
+
+// Level for a shape that covers about this many pixels of radius on screen.
+int LodForPixels(float radiusPixels);
+
 class SceneCollector {
  public:
   void Collect(const engine::World& world, glm::vec2 screenSize, RenderList& out);
 
  private:
   void CollectCamera(const engine::World& world, RenderList& out);
+  void AddRenderer(const engine::MeshRenderer& renderer, const ViewVolume& volume, RenderList& out);
   bool warnedNoCamera_ = false;
 };
 

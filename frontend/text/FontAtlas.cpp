@@ -33,8 +33,10 @@ struct FontAtlas::Face {
 const std::vector<char32_t>& AtlasCharacters() {
   static const std::vector<char32_t> chars = [] {
     std::vector<char32_t> c;
-    for (char32_t i = 32; i < 127; ++i) c.push_back(i);
-    for (char32_t i = 160; i < 256; ++i) c.push_back(i);
+    for (char32_t i = 32; i < 127; ++i)
+      c.push_back(i);
+    for (char32_t i = 160; i < 256; ++i)
+      c.push_back(i);
     for (char32_t s : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC,
                        0x2190, 0x2191, 0x2192, 0x2193, 0x2605, 0x2606, 0x2713, 0x00D7}) {
       c.push_back(s);
@@ -96,7 +98,8 @@ bool FontAtlas::Bake() {
   }
   // Shelf packing, tallest first.
   std::vector<std::size_t> order(bitmaps.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
   std::sort(order.begin(), order.end(),
             [&](std::size_t a, std::size_t b) { return bitmaps[a].height > bitmaps[b].height; });
   std::vector<glm::ivec2> place(bitmaps.size());
@@ -109,7 +112,8 @@ bool FontAtlas::Bake() {
     shelf = std::max(shelf, b.height);
   }
   int height = 1;
-  while (height < y + shelf + 1) height *= 2;
+  while (height < y + shelf + 1)
+    height *= 2;
   size_ = {kAtlasWidth, height};
   pixels_.assign(static_cast<std::size_t>(size_.x) * size_.y, 0);
 

@@ -33,7 +33,8 @@ class LineBreaker {
       lines.push_back({begin, TrimEnd(begin, cut), Width(begin, TrimEnd(begin, cut))});
       if (cut >= end) return;
       begin = cut;
-      while (begin < end && text_[begin] == U' ') ++begin;
+      while (begin < end && text_[begin] == U' ')
+        ++begin;
       if (begin >= end) return;
     }
   }
@@ -49,11 +50,13 @@ class LineBreaker {
     if (best) return best;
     // One word longer than the line: keep it whole.
     std::size_t i = begin;
-    while (i < end && text_[i] != U' ') ++i;
+    while (i < end && text_[i] != U' ')
+      ++i;
     return i;
   }
   std::size_t TrimEnd(std::size_t begin, std::size_t end) const {
-    while (end > begin && text_[end - 1] == U' ') --end;
+    while (end > begin && text_[end - 1] == U' ')
+      --end;
     return end;
   }
 
@@ -110,8 +113,8 @@ void LayoutText(const FontAtlas& font, std::string_view utf8, const TextStyle& s
   }
 
   const float lineHeight = (font.ascent() - font.descent() + font.lineGap()) * scale;
-  const float blockHeight = (font.ascent() - font.descent()) * scale +
-                            lineHeight * static_cast<float>(lines.size() - 1);
+  const float blockHeight =
+      (font.ascent() - font.descent()) * scale + lineHeight * static_cast<float>(lines.size() - 1);
   glm::vec2 align = engine::Text::AlignmentPoint(style.alignment);
   float top = rect.min.y + align.y * rect.size.y + (1.0f - align.y) * blockHeight;
   float widest = 0;
@@ -125,8 +128,10 @@ void LayoutText(const FontAtlas& font, std::string_view utf8, const TextStyle& s
       if (g.size.x > 0) {
         glm::vec2 topLeft = pen + glm::vec2(g.offset.x, -g.offset.y) * scale;
         glm::vec2 bottomRight = topLeft + glm::vec2(g.size.x, -g.size.y) * scale;
-        out.quads.push_back({{topLeft.x, bottomRight.y}, {bottomRight.x, topLeft.y},
-                             {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}});
+        out.quads.push_back({{topLeft.x, bottomRight.y},
+                             {bottomRight.x, topLeft.y},
+                             {g.uvMin.x, g.uvMax.y},
+                             {g.uvMax.x, g.uvMin.y}});
       }
       pen.x += g.advance * scale;
       if (i + 1 < line.end) pen.x += font.Kerning(text[i], text[i + 1]) * scale;

@@ -61,7 +61,8 @@ SpriteLook SpriteCatalog::Resolve(const std::string& name) {
   SpriteLook look = ProceduralLook(name);
   if (folder_.empty() || name.empty()) return look;
   if (!SafeSpriteName(name)) {
-    engine::Log::Warning("UI: sprite name '" + name + "' is not a plain relative name; drawn as a shape");
+    engine::Log::Warning("UI: sprite name '" + name +
+                         "' is not a plain relative name; drawn as a shape");
     return look;
   }
   std::filesystem::path file = folder_ / (name + ".png");
@@ -70,10 +71,12 @@ SpriteLook SpriteCatalog::Resolve(const std::string& name) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
   if (!data) {
-    engine::Log::Warning("UI: cannot read sprite '" + file.string() + "': " + stbi_failure_reason());
+    engine::Log::Warning("UI: cannot read sprite '" + file.string() +
+                         "': " + stbi_failure_reason());
     return look;
   }
-  SpriteImage image{name, {w, h}, std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(w) * h * 4)};
+  SpriteImage image{
+      name, {w, h}, std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(w) * h * 4)};
   stbi_image_free(data);
   images_.push_back(std::move(image));
   return {UiShape::Sprite, 0.0f, static_cast<int>(images_.size() - 1)};

@@ -90,12 +90,14 @@ void UiCollector::Collect(const engine::World& world, const ViewSetup& view, UiF
   for (const auto& [depth, layer] : worldLayers) {
     if (depth <= 0) continue;  // behind the camera
     CanvasMapping map = MappingFor(*layer->canvas, view);
-    for (const engine::Graphic* g : layer->graphics) AddGraphic(*g, map, out.world);
+    for (const engine::Graphic* g : layer->graphics)
+      AddGraphic(*g, map, out.world);
   }
   for (const auto& layer : layers) {
     if (layer.canvas->worldSpace()) continue;
     CanvasMapping map = MappingFor(*layer.canvas, view);
-    for (const engine::Graphic* g : layer.graphics) AddGraphic(*g, map, out.screen);
+    for (const engine::Graphic* g : layer.graphics)
+      AddGraphic(*g, map, out.screen);
   }
   for (const engine::Joystick* stick : world.FindObjectsOfType<engine::Joystick>()) {
     if (stick->isActiveAndEnabled()) AddJoystick(*stick, out.screen);

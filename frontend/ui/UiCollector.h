@@ -48,9 +48,8 @@ class UiCollector {
   void AddGraphic(const engine::Graphic& graphic, const CanvasMapping& map, UiBatch& out);
   void AddImage(const engine::Image& image, const engine::ResolvedRect& rect,
                 const CanvasMapping& map, glm::vec2 offset, glm::vec4 color, UiBatch& out);
-  void AddText(const engine::Text& text, const engine::ResolvedRect& rect,
-               const CanvasMapping& map, glm::vec2 offset, glm::vec4 color, float outline,
-               UiBatch& out);
+  void AddText(const engine::Text& text, const engine::ResolvedRect& rect, const CanvasMapping& map,
+               glm::vec2 offset, glm::vec4 color, float outline, UiBatch& out);
   void AddJoystick(const engine::Joystick& stick, UiBatch& out);
 
   const FontAtlas* font_;

@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace frontend::testing {
+namespace frontend::tests {
 
 namespace {
 
@@ -28,8 +28,8 @@ class XvfbProcess {
       if (std::filesystem::exists(socket) || std::filesystem::exists(lock)) continue;
       display = ":" + std::to_string(n);
       std::string screen = "640x1024x24";
-      const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", screen.c_str(),
-                            "-nolisten", "tcp", nullptr};
+      const char* argv[] = {"Xvfb",         display.c_str(), "-screen", "0",
+                            screen.c_str(), "-nolisten",     "tcp",     nullptr};
       if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
         pid_ = 0;
         return false;
@@ -85,7 +85,11 @@ std::unique_ptr<GlWindow> TryDriver(const std::string& driver, std::string& why)
 
 GlWindow* GlTestWindow::Get() {
   State& s = Shared();
-  if (s.tried) return s.window.get();
+  if (s.tried) {
+    // A windowed session in an earlier test may have left its own context current.
+    if (s.window) SDL_GL_MakeCurrent(s.window->sdl(), s.window->context());
+    return s.window.get();
+  }
   s.tried = true;
   std::string why;
   s.window = TryDriver("offscreen", why);
@@ -105,7 +109,9 @@ GlWindow* GlTestWindow::Get() {
   return s.window.get();
 }
 
-const std::string& GlTestWindow::Reason() { return Shared().reason; }
+const std::string& GlTestWindow::Reason() {
+  return Shared().reason;
+}
 
 void GlTestWindow::Release() {
   State& s = Shared();
@@ -120,4 +126,4 @@ std::string SourcePath(const std::string& relative) {
   return (base / relative).string();
 }
 
-}  // namespace frontend::testing
+}  // namespace frontend::tests

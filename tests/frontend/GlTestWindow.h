@@ -1,13 +1,14 @@
 #pragma once
 // A hidden window with an OpenGL context for render tests: SDL's offscreen driver first (no
 // display needed), then the X server in DISPLAY, then an Xvfb started for the test run. When
-// none works, Get() is null and Reason() says why, so tests can skip with that message.
+// none works, Get() is null and Reason() says why, so tests can skip with that message. Get()
+// also makes the window's context current again.
 #include <memory>
 #include <string>
 
 #include "frontend/platform/GlWindow.h"
 
-namespace frontend::testing {
+namespace frontend::tests {
 
 class GlTestWindow {
  public:
@@ -20,4 +21,4 @@ class GlTestWindow {
 // Path of a file in the source tree (ORCHARD_SOURCE_DIR, else the build's idea of it).
 std::string SourcePath(const std::string& relative);
 
-}  // namespace frontend::testing
+}  // namespace frontend::tests

@@ -13,7 +13,7 @@
 #include "engine/ui/Screen.h"
 #include "frontend/render/Renderer.h"
 
-namespace frontend::testing {
+namespace frontend::tests {
 namespace {
 
 constexpr glm::ivec2 kSize{540, 960};
@@ -40,16 +40,18 @@ class RenderTest : public ::testing::Test {
     // Kept for eyes: build/<dir>/frontend-shots/<test>.png
     if (const char* dir = std::getenv("ORCHARD_BINARY_DIR")) {
       std::filesystem::create_directories(std::filesystem::path(dir) / "frontend-shots");
-      engine::WritePng(frame, std::filesystem::path(dir) / "frontend-shots" /
-                                  (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"));
+      engine::WritePng(
+          frame, std::filesystem::path(dir) / "frontend-shots" /
+                     (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                      ".png"));
     }
     return frame;
   }
 
   // Pixel (top-left origin) of a world point.
   glm::ivec2 PixelOf(glm::vec3 world) const {
-    glm::vec3 p = town_.camera->GetComponent<engine::Camera>()->WorldToScreenPoint(
-        world, glm::vec2(kSize));
+    glm::vec3 p =
+        town_.camera->GetComponent<engine::Camera>()->WorldToScreenPoint(world, glm::vec2(kSize));
     return {static_cast<int>(p.x), kSize.y - 1 - static_cast<int>(p.y)};
   }
 
@@ -74,8 +76,8 @@ TEST_F(RenderTest, FrameShowsGroundBoxesAndLabels) {
 
   glm::ivec2 ground = PixelOf(town_.openGround);
   glm::u8vec3 g = frame.At(ground.x, ground.y);
-  EXPECT_LT(Distance(g, TestTown::kGround), 60) << "ground pixel " << int(g.r) << "," << int(g.g)
-                                                << "," << int(g.b);
+  EXPECT_LT(Distance(g, TestTown::kGround), 60)
+      << "ground pixel " << int(g.r) << "," << int(g.g) << "," << int(g.b);
   EXPECT_GT(g.g, g.r);
   EXPECT_GT(g.g, g.b);
 
@@ -122,4 +124,4 @@ TEST_F(RenderTest, ScreenSpaceTextIsDrawnWhereItsRectIs) {
 }
 
 }  // namespace
-}  // namespace frontend::testing
+}  // namespace frontend::tests

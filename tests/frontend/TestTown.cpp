@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-namespace frontend::testing {
+namespace frontend::tests {
 
 namespace {
 
@@ -41,7 +41,7 @@ TestTown::TestTown(engine::World& world) {
   camera = &cam;
 
   auto& sun = world.CreateObject("Sun");
-  sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+  sun.transform().SetEulerAngles({55.0f, 35.0f, 0.0f});
   sun.AddComponent<engine::Light>();
 
   ground = &Shape(world, "Ground", Primitive::Plane, {0, 0, 0}, {3, 1, 3}, kGround);
@@ -92,4 +92,4 @@ TestTown::TestTown(engine::World& world) {
   cashText = &cash;
 }
 
-}  // namespace frontend::testing
+}  // namespace frontend::tests

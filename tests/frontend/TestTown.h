@@ -5,7 +5,7 @@
 
 #include "engine/core/World.h"
 
-namespace frontend::testing {
+namespace frontend::tests {
 
 struct TestTown {
   static constexpr glm::vec4 kGround{0.42f, 0.74f, 0.33f, 1.0f};
@@ -15,10 +15,10 @@ struct TestTown {
 
   engine::SceneObject* camera = nullptr;
   engine::SceneObject* ground = nullptr;
-  engine::SceneObject* label = nullptr;       // the world-space canvas
+  engine::SceneObject* label = nullptr;  // the world-space canvas
   engine::SceneObject* labelText = nullptr;
   engine::SceneObject* cashText = nullptr;
   glm::vec3 openGround{3.5f, 0.0f, -1.5f};  // a ground point no box or shadow covers
 };
 
-}  // namespace frontend::testing
+}  // namespace frontend::tests

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/render/RgbImage.h"
+#include "frontend/ui/SpriteCatalog.h"
+
+namespace frontend {
+namespace {
+
+struct LookCase {
+  const char* name;
+  UiShape shape;
+};
+
+class ProceduralLookTest : public ::testing::TestWithParam<LookCase> {};
+
+TEST_P(ProceduralLookTest, NameChoosesTheShape) {
+  EXPECT_EQ(ProceduralLook(GetParam().name).shape, GetParam().shape);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ProceduralLookTest,
+    ::testing::Values(LookCase{"", UiShape::Rect}, LookCase{"WhiteSquare", UiShape::Rect},
+                      LookCase{"JoystickKnob", UiShape::Circle}, LookCase{"coin", UiShape::Circle},
+                      LookCase{"UnlockRing", UiShape::Ring}, LookCase{"OnStar", UiShape::Star},
+                      LookCase{"TutorialArrow", UiShape::Arrow},
+                      LookCase{"ButtonGreen", UiShape::RoundedRect}));
+
+struct NameCase {
+  const char* name;
+  bool safe;
+};
+
+class SafeSpriteNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(SafeSpriteNameTest, OnlyPlainRelativeNamesBecomePaths) {
+  EXPECT_EQ(SafeSpriteName(GetParam().name), GetParam().safe) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SafeSpriteNameTest,
+    ::testing::Values(NameCase{"Cash", true}, NameCase{"UI/Buttons/Play 2", true},
+                      NameCase{"..", false}, NameCase{"../../etc/passwd", false},
+                      NameCase{"ui/../../x", false}, NameCase{"/etc/passwd", false},
+                      NameCase{"a\\b", false}, NameCase{"name;rm", false}, NameCase{"", false},
+                      NameCase{"dots..inside", true}));
+
+TEST(SpriteCatalogTest, APictureInTheFolderWinsOverTheShape) {
+  auto folder = std::filesystem::temp_directory_path() / "orchard-sprites";
+  std::filesystem::create_directories(folder / "ui");
+  ASSERT_TRUE(
+      engine::WritePng(engine::RgbImage::Filled(4, 2, {1, 0, 0}), folder / "ui" / "Coin.png"));
+  SpriteCatalog catalog(folder);
+  const SpriteLook& coin = catalog.Look("ui/Coin");
+  ASSERT_EQ(coin.shape, UiShape::Sprite);
+  EXPECT_EQ(catalog.images().at(static_cast<std::size_t>(coin.image)).size, glm::ivec2(4, 2));
+  EXPECT_EQ(catalog.images()[0].rgba[0], 255);
+  EXPECT_EQ(catalog.Look("Knob").shape, UiShape::Circle) << "no file: a shape";
+  engine::LogCapture log;
+  EXPECT_EQ(catalog.Look("../Coin").shape, UiShape::Circle) << "never read from outside the folder";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "../Coin"));
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace frontend
