@@ -2,6 +2,8 @@
 // "dummy" audio driver, which needs no sound card).
 #include <gtest/gtest.h>
 
+#include "tests/support/TempFolder.h"
+
 #include <SDL2/SDL.h>
 
 #include <filesystem>
@@ -55,16 +57,15 @@ TEST(PlaceholderSoundTest, LastsExactlyItsDurationAndStaysInRange) {
 class ClipCatalogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / "orchard-clip-catalog";
-    std::filesystem::remove_all(folder_);
+    folder_ = temp_.path();
     std::filesystem::create_directories(folder_ / "more");
     Write("game.json", R"({"objects": [{"components": [
         {"type": "AudioSource", "clip": "Audio/Music"}, {"type": "X", "list": ["Audio/CashLoop", 3]}]}]})");
     Write("more/loading.json", R"({"objects": [{"name": "Audio/Music"}], "note": "Audio/"})");
     Write("broken.json", "{ not json");
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
   void Write(const char* name, const char* text) { std::ofstream(folder_ / name) << text; }
+  engine::testing::TempFolder temp_;  // one per test: suites run in parallel
   std::filesystem::path folder_;
 };
 

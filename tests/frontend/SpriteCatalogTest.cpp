@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TempFolder.h"
+
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -48,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"dots..inside", true}));
 
 TEST(SpriteCatalogTest, APictureInTheFolderWinsOverTheShape) {
-  auto folder = std::filesystem::temp_directory_path() / "orchard-sprites";
+  engine::testing::TempFolder temp;
+  auto folder = temp / "sprites";
   std::filesystem::create_directories(folder / "ui");
   ASSERT_TRUE(
       engine::WritePng(engine::RgbImage::Filled(4, 2, {1, 0, 0}), folder / "ui" / "Coin.png"));

@@ -1,6 +1,8 @@
 // The windowed frame loop for real (hidden window, software OpenGL): screenshots, focus,
 // keys, mouse and the console, driven by SDL events pushed between frames.
 #include <gtest/gtest.h>
+
+#include "tests/support/TempFolder.h"
 #include <stb_image.h>
 
 #include <filesystem>
@@ -102,8 +104,8 @@ class WindowedSessionTest : public ::testing::Test {
 
 TEST_F(WindowedSessionTest, ScreenshotAfterSecondsIsAPngOfTheWindow) {
   TestTown town(world_);
-  std::filesystem::path file = std::filesystem::temp_directory_path() / "orchard-shot-test.png";
-  std::filesystem::remove(file);
+  engine::testing::TempFolder temp;
+  std::filesystem::path file = temp / "shot-test.png";
   options_.seconds = 0.25;
   options_.screenshot = file.string();
   ASSERT_EQ(RunWindowed(world_, options_), 0);

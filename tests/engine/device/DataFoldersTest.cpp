@@ -5,7 +5,7 @@
 #include <map>
 
 #include "engine/device/DataFolders.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {

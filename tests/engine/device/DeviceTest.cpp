@@ -3,7 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {

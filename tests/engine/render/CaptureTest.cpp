@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "tests/support/TempFolder.h"
 #include <stb_image.h>
 
 #include <filesystem>
@@ -48,14 +50,16 @@ TEST(PngTest, EmptyOrShortImagesAreRefused) {
 
 TEST(PngTest, UnwritablePathIsAnErrorAndLeavesNoFile) {
   LogCapture log;
-  auto folder = std::filesystem::temp_directory_path() / "orchard-png-missing" / "deeper";
+  engine::testing::TempFolder temp;
+  auto folder = temp / "missing" / "deeper";
   EXPECT_FALSE(WritePng(Gradient(4, 4), folder / "shot.png"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "shot.png"));
   EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 TEST(PngTest, ReplacesAnOldFileWhole) {
-  auto file = std::filesystem::temp_directory_path() / "orchard-png-replace.png";
+  engine::testing::TempFolder temp;
+  auto file = temp / "replace.png";
   ASSERT_TRUE(WritePng(Gradient(40, 40), file));
   ASSERT_TRUE(WritePng(Gradient(8, 8), file));
   int w = 0, h = 0, n = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Scenes.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 
@@ -173,19 +174,16 @@ TEST(SceneLoader, BuildsTreeWithFieldsReferencesTemplatesAndEvents) {
 class ScenesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("orchard-scenes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
+    dir_ = temp_.path();
     Write("build.json", R"({"scenes": ["a.json", "b.json"]})");
     Write("a.json", R"({"objects": [{"id": "a", "name": "A"}]})");
     Write("b.json", R"({"objects": [{"id": "b", "name": "B",
                          "components": [{"type": "Probe"}]}]})");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / name) << text;
   }
+  engine::testing::TempFolder temp_;
   std::filesystem::path dir_;
 };
 

@@ -16,7 +16,7 @@
 
 #include "engine/store/Prefs.h"
 #include "tests/engine/store/StoreProbe.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {

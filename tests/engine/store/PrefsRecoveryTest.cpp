@@ -11,7 +11,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/store/StoreFiles.h"
 #include "tests/engine/store/StoreProbe.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {

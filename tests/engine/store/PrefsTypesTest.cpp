@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {

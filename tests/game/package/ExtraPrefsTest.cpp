@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace TorvaskAssets {
 namespace {
