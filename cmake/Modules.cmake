@@ -56,7 +56,9 @@ function(orchard_finalize)
   endforeach()
 endfunction()
 
-# orchard_tests(NAME DIR MODULES ...): one gtest executable from every .cpp below DIR.
+# orchard_tests(NAME DIR MODULES ...): one gtest executable from every .cpp below DIR, its tests
+# discovered into CTest. Tests find the trees through ORCHARD_TEST_SOURCE_DIR and
+# ORCHARD_TEST_BINARY_DIR (compiled in), or the ORCHARD_SOURCE_DIR environment variable.
 function(orchard_tests name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
@@ -64,10 +66,13 @@ function(orchard_tests name dir)
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE ORCHARD_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    ORCHARD_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
   orchard_link_modules(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
+  # One variable only: gtest_discover_tests splits a list of them into separate properties.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ORCHARD_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORCHARD_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "ORCHARD_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # Adds every immediate subfolder of the current source folder that has a CMakeLists.txt, so

@@ -38,7 +38,7 @@ class RenderTest : public ::testing::Test {
     renderer_->Render(world_, kSize);
     engine::RgbImage frame = renderer_->ReadFrame();
     // Kept for eyes: build/<dir>/frontend-shots/<test>.png
-    if (const char* dir = std::getenv("ORCHARD_BINARY_DIR")) {
+    if (const char* dir = ORCHARD_TEST_BINARY_DIR) {
       std::filesystem::create_directories(std::filesystem::path(dir) / "frontend-shots");
       engine::WritePng(
           frame, std::filesystem::path(dir) / "frontend-shots" /

@@ -54,7 +54,7 @@ class UiRenderTest : public ::testing::Test {
     world_.Step();
     renderer_->Render(world_, kSize);
     frame_ = renderer_->ReadFrame();
-    if (const char* dir = std::getenv("ORCHARD_BINARY_DIR")) {
+    if (const char* dir = ORCHARD_TEST_BINARY_DIR) {
       auto folder = std::filesystem::path(dir) / "frontend-shots";
       std::filesystem::create_directories(folder);
       engine::WritePng(
