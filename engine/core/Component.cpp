@@ -64,9 +64,13 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string_view debugNam
 void Component::StopRoutine(RoutineHandle& handle) { handle.Stop(); }
 
 void Component::StopAllRoutines() {
-  auto handles = std::move(routines_);
+  // By index: stopping may end frames whose locals touch this component. The list keeps its
+  // capacity, so pooled objects start routines again without allocating.
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    RoutineHandle h = routines_[i];
+    h.Stop();
+  }
   routines_.clear();
-  for (auto& h : handles) h.Stop();
 }
 
 void Component::Invoke(std::string_view method, float delay) {

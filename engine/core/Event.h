@@ -30,30 +30,56 @@ class Event {
 
   int AddListener(Listener listener) {
     int id = nextId_++;
-    runtime_.emplace_back(id, std::move(listener));
+    (depth_ > 0 ? addedRuntime_ : runtime_).push_back({id, std::move(listener), true});
     return id;
   }
+  // A listener may remove itself while it runs: it is only marked, and dropped afterwards.
   void RemoveListener(int id) {
-    std::erase_if(runtime_, [id](const auto& p) { return p.first == id; });
+    for (auto* list : {&runtime_, &addedRuntime_}) {
+      for (auto& entry : *list) {
+        if (entry.id == id) entry.alive = false;
+      }
+    }
+    removed_ = true;
+    if (depth_ == 0) Settle();
   }
-  void RemoveAllListeners() { runtime_.clear(); }
-  void AddPersistent(PersistentCall call) { persistent_.push_back(std::move(call)); }
+  void RemoveAllListeners() {
+    for (auto& entry : runtime_) entry.alive = false;
+    addedRuntime_.clear();
+    removed_ = true;
+    if (depth_ == 0) Settle();
+  }
+  void AddPersistent(PersistentCall call) {
+    (depth_ > 0 ? addedPersistent_ : persistent_).push_back(std::move(call));
+  }
   const std::vector<PersistentCall>& persistent() const { return persistent_; }
   std::vector<PersistentCall>& persistent() { return persistent_; }
   std::size_t ListenerCount() const { return persistent_.size() + runtime_.size(); }
 
+  // Listeners added while the event runs wait for the next raise; removed ones are skipped at
+  // once. Raising copies nothing, so it costs no allocation.
   void Invoke(Args... args) const {
     if (persistent_.empty() && runtime_.empty()) return;
     Arg dynamic = DynamicArg(args...);
-    auto persistent = persistent_;  // listeners may edit the event while it runs
-    for (const auto& call : persistent) call.Call(dynamic);
-    auto runtime = runtime_;
-    for (const auto& [id, fn] : runtime) {
-      if (fn) fn(args...);
+    ++depth_;
+    for (const auto& call : persistent_) call.Call(dynamic);
+    for (const auto& entry : runtime_) {
+      if (entry.alive && entry.fn) entry.fn(args...);
     }
+    if (--depth_ == 0) Settle();
   }
 
  private:
+  void Settle() const {
+    for (auto& c : addedPersistent_) persistent_.push_back(std::move(c));
+    addedPersistent_.clear();
+    for (auto& r : addedRuntime_) runtime_.push_back(std::move(r));
+    addedRuntime_.clear();
+    if (removed_) {
+      std::erase_if(runtime_, [](const Entry& e) { return !e.alive; });
+      removed_ = false;
+    }
+  }
   static Arg DynamicArg() { return {}; }
   template <class A>
   static Arg DynamicArg(const A& a) {
@@ -68,8 +94,18 @@ class Event {
     return {};
   }
 
-  std::vector<PersistentCall> persistent_;
-  std::vector<std::pair<int, Listener>> runtime_;
+  // Mutable: raising is const for its callers, but edits made by listeners settle afterwards.
+  mutable std::vector<PersistentCall> persistent_;
+  struct Entry {
+    int id;
+    Listener fn;
+    bool alive;
+  };
+  mutable std::vector<Entry> runtime_;
+  mutable std::vector<PersistentCall> addedPersistent_;
+  mutable std::vector<Entry> addedRuntime_;
+  mutable int depth_ = 0;
+  mutable bool removed_ = false;
   int nextId_ = 1;
 };
 

@@ -3,6 +3,39 @@
 #include "engine/core/World.h"
 
 namespace engine {
+namespace {
+
+// A copy of a child list for a walk that callbacks may change; the lists are reused, so walks
+// allocate nothing in steady play.
+class ChildSnapshot {
+ public:
+  explicit ChildSnapshot(const std::vector<Transform*>& children) : list_(Take()) {
+    list_.assign(children.begin(), children.end());
+  }
+  ~ChildSnapshot() {
+    list_.clear();
+    Pool().push_back(std::move(list_));
+  }
+  ChildSnapshot(const ChildSnapshot&) = delete;
+  ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+  const std::vector<Transform*>& list() const { return list_; }
+
+ private:
+  static std::vector<std::vector<Transform*>>& Pool() {
+    thread_local std::vector<std::vector<Transform*>> pool;
+    return pool;
+  }
+  static std::vector<Transform*> Take() {
+    auto& pool = Pool();
+    if (pool.empty()) return {};
+    std::vector<Transform*> v = std::move(pool.back());
+    pool.pop_back();
+    return v;
+  }
+  std::vector<Transform*> list_;
+};
+
+}  // namespace
 
 SceneObject::SceneObject(World& world, std::string name)
     : world_(world), transform_(*this), name_(std::move(name)) {}
@@ -38,8 +71,8 @@ void SceneObject::Activate() {
     c->RunAwake();
     if (c->enabled_ && activeInHierarchy_) c->RunEnable();
   }
-  std::vector<Transform*> children = transform_.children();
-  for (Transform* child : children) {
+  ChildSnapshot children(transform_.children());
+  for (Transform* child : children.list()) {
     if (!activeInHierarchy_) return;
     if (child->parent() == &transform_) child->gameObject().RefreshActivation();
   }
@@ -53,8 +86,8 @@ void SceneObject::Deactivate() {
     c->RunDisable();
     c->StopAllRoutines();
   }
-  std::vector<Transform*> children = transform_.children();
-  for (Transform* child : children) {
+  ChildSnapshot children(transform_.children());
+  for (Transform* child : children.list()) {
     if (child->parent() == &transform_) child->gameObject().RefreshActivation();
   }
 }

@@ -97,3 +97,22 @@ TEST(Calls, ApplicationPauseReachesLiveComponents) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Calls, ListenersAddedDuringARaiseWaitForTheNextOne) {
+  Event<> ev;
+  std::vector<std::string> seen;
+  int self = 0;
+  self = ev.AddListener([&] {
+    seen.push_back("first");
+    ev.RemoveListener(self);  // removes itself while running
+    ev.AddListener([&] { seen.push_back("added"); });
+  });
+  ev.AddListener([&] { seen.push_back("second"); });
+  ev.Invoke();
+  EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));
+  ev.Invoke();
+  EXPECT_EQ(seen, (std::vector<std::string>{"first", "second", "second", "added"}));
+  EXPECT_EQ(ev.ListenerCount(), 2u);
+}
+}  // namespace
