@@ -1,0 +1,166 @@
+// The game scene, played headless: it loads from the build list through the loading scene,
+// keeps its stable ids, and its trees and stalls hold goods that `inspect` reports.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/runner/Game.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/estates/RealEstate.h"
+
+namespace {
+
+std::string Assets() {
+  const char* src = std::getenv("ORCHARD_SOURCE_DIR");
+  return std::string(src ? src : ".") + "/assets";
+}
+
+class GameScene : public ::testing::Test {
+ protected:
+  void Boot(const std::string& scene) {
+    engine::Log::SetEcho(false);
+    options_.headless = true;
+    options_.scene = scene;
+    // A fresh store, so nothing bought or conquered in an earlier run changes the town.
+    // One folder per test and process: ctest runs the cases side by side.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    options_.dataDir = ::testing::TempDir() + "orchard-" + name + "-" + std::to_string(::getpid());
+    std::error_code ec;
+    std::filesystem::remove_all(options_.dataDir, ec);
+    game_ = std::make_unique<app::Game>(options_, Assets(), out_);
+    ASSERT_FALSE(game_->Boot().has_value());
+  }
+  void TearDown() override {
+    game_.reset();
+    std::error_code ec;
+    if (!options_.dataDir.empty()) std::filesystem::remove_all(options_.dataDir, ec);
+    engine::Log::SetEcho(true);
+  }
+  // Runs one automation line and returns the JSON it printed.
+  engine::Json Run(const std::string& line) {
+    out_.str("");
+    EXPECT_TRUE(game_->automation().Execute(line, 1)) << line;
+    return engine::Json::parse(out_.str());
+  }
+  static int Count(const engine::Json& items, const char* kind) {
+    int n = 0;
+    for (const auto& slot : items)
+      n += slot.is_string() && slot.get<std::string>() == kind;
+    return n;
+  }
+
+  app::Options options_;
+  std::ostringstream out_;
+  std::unique_ptr<app::Game> game_;
+};
+
+TEST_F(GameScene, TreesAndStallsHoldTheirGoodsAfterTenSeconds) {
+  Boot(Assets() + "/scenes/game.json");
+  Run("wait 10");
+  const engine::Json tree = Run("inspect #tree0");
+  ASSERT_TRUE(tree.contains("items")) << tree.dump();
+  EXPECT_GT(Count(tree["items"], "Apple_Fruit"), 4) << "it starts with 4 and grows";
+  EXPECT_EQ(tree["crowd"], 0);
+
+  const engine::Json apples = Run("inspect #appleStall0");
+  ASSERT_TRUE(apples.contains("items")) << apples.dump();
+  EXPECT_GT(Count(apples["items"], "Apple_Fruit"), 0);
+  const engine::Json juice = Run("inspect #juiceStall0");
+  EXPECT_GT(Count(juice["items"], "Apple_Juice"), 0);
+}
+
+TEST_F(GameScene, LoadingSceneBringsInTheGameScene) {
+  Boot("");
+  engine::World& world = game_->world();
+  EXPECT_EQ(world.Find("#tree0"), nullptr);
+  world.StepFrames(2);
+  ASSERT_NE(world.Find("#tree0"), nullptr);
+  EXPECT_TRUE(world.Find("#tree0")->activeInHierarchy());
+}
+
+TEST_F(GameScene, KeepsItsStableIdsAndStartsWithTheFirstLandOnly) {
+  Boot(Assets() + "/scenes/game.json");
+  engine::World& world = game_->world();
+  world.Step();
+  std::vector<std::string> ids = {"town1", "counterGroup", "dustbin", "dustbinGroup"};
+  auto add = [&ids](const char* stem, int count) {
+    for (int i = 0; i < count; ++i) {
+      ids.push_back(stem + std::to_string(i));
+      ids.push_back(stem + std::to_string(i) + "Group");
+    }
+  };
+  add("tree", 8);
+  add("appleStall", 5);
+  add("juiceStall", 4);
+  add("jamStall", 3);
+  for (const char* factory : {"juiceFactory0", "juiceFactory1", "jamFactory0", "jamFactory1"}) {
+    ids.push_back(std::string(factory) + "Group");
+  }
+  for (const auto& id : ids)
+    EXPECT_NE(world.Find("#" + id), nullptr) << id;
+
+  const std::vector<std::string> owned = {"tree0", "tree1", "appleStall0", "juiceStall0",
+                                          "dustbin"};
+  for (const auto& id : owned)
+    EXPECT_TRUE(world.Find("#" + id)->activeInHierarchy()) << id;
+  EXPECT_FALSE(world.Find("#tree2")->activeInHierarchy());
+  EXPECT_FALSE(world.Find("#appleStall1")->activeInHierarchy());
+  EXPECT_FALSE(world.Find("#town2")->activeInHierarchy());
+  EXPECT_TRUE(world.Find("#path1")->activeInHierarchy()) << "the border toward the locked land";
+}
+
+// A walker let in at the entrance finds its way through the gate to where customers and
+// workers stand at each starting facility, and stands inside the facility's trigger there.
+class GameSceneWalk : public GameScene, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GameSceneWalk, FromTheEntranceToTheFacilityArea) {
+  Boot(Assets() + "/scenes/game.json");
+  engine::World& world = game_->world();
+  world.Step();
+  engine::SceneObject* facility = world.Find(std::string("#") + GetParam());
+  ASSERT_NE(facility, nullptr);
+  auto* estate = facility->GetComponent<RealEstate>();
+  ASSERT_NE(estate, nullptr);
+  const glm::vec3 goal = estate->GetLocation();
+
+  engine::SceneObject& walker = world.CreateObject("Walker");
+  walker.transform().SetPosition(world.Find("#entrance0")->transform().position());
+  auto& agent = walker.AddComponent<engine::NavAgent>();
+  agent.SetRadius(0.4f);
+  world.Step();
+  ASSERT_TRUE(agent.SetDestination(goal));
+  for (int frame = 0; frame < 60 * 30 && glm::distance(walker.transform().position(), goal) > 0.3f;
+       ++frame) {
+    world.Step();
+  }
+  const glm::vec3 at = walker.transform().position();
+  EXPECT_LT(glm::distance(at, goal), 0.5f) << "stopped at " << at.x << ", " << at.z;
+
+  const engine::BoxCollider* trigger = nullptr;
+  for (auto* c : facility->GetComponents<engine::BoxCollider>()) {
+    if (c->isTrigger && c->enabled()) trigger = c;
+  }
+  ASSERT_NE(trigger, nullptr);
+  // An actor's contact volume is about as wide as the walker.
+  const auto bounds = trigger->bounds();
+  const glm::vec3 nearest = glm::clamp(at, bounds.min, bounds.max);
+  EXPECT_LT(glm::distance(glm::vec2(nearest.x, nearest.z), glm::vec2(at.x, at.z)), 0.2f)
+      << "at " << at.x << ", " << at.z << " bounds " << bounds.min.x << ".." << bounds.max.x << ", "
+      << bounds.min.z << ".." << bounds.max.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Facilities, GameSceneWalk,
+                         ::testing::Values("tree0", "tree1", "appleStall0", "juiceStall0"));
+
+}  // namespace

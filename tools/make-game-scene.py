@@ -1,0 +1,544 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/game.json: the first town with its gate, registry and starting
+facilities, a locked second land beside it, the goods' models and the item registry.
+Every model is made of primitive shapes. Run again after editing; docs/game-scene.md
+describes the layout and the stable ids."""
+import json
+import pathlib
+
+# ---- palette -----------------------------------------------------------------------------------
+GRASS = [0.47, 0.74, 0.33, 1]
+GRASS_FAR = [0.36, 0.6, 0.27, 1]
+GRASS_LOCKED = [0.42, 0.58, 0.36, 1]
+ROAD = [0.9, 0.8, 0.6, 1]
+LOT = [0.62, 0.7, 0.42, 1]
+WOOD = [0.7, 0.48, 0.28, 1]
+WOOD_LIGHT = [0.86, 0.66, 0.42, 1]
+WOOD_DARK = [0.5, 0.33, 0.2, 1]
+BARK = [0.5, 0.32, 0.18, 1]
+LEAVES = [0.26, 0.6, 0.24, 1]
+LEAVES_LIGHT = [0.36, 0.7, 0.3, 1]
+WHITE = [0.97, 0.96, 0.92, 1]
+APPLE_RED = [0.88, 0.12, 0.1, 1]
+JUICE_YELLOW = [1.0, 0.8, 0.1, 1]
+JAM_PURPLE = [0.52, 0.16, 0.58, 1]
+CASH_GREEN = [0.3, 0.72, 0.36, 1]
+CASH_LIGHT = [0.66, 0.9, 0.6, 1]
+STEM = [0.4, 0.25, 0.12, 1]
+LEAF = [0.25, 0.65, 0.2, 1]
+GOLD = [0.92, 0.72, 0.26, 1]
+CREAM = [0.98, 0.93, 0.8, 1]
+BIN_GREEN = [0.2, 0.45, 0.32, 1]
+BIN_DARK = [0.14, 0.32, 0.23, 1]
+STONE = [0.68, 0.68, 0.7, 1]
+RED_STRIPE = [0.9, 0.2, 0.16, 1]
+
+KIND_COLOR = {"Apple_Fruit": APPLE_RED, "Apple_Juice": JUICE_YELLOW, "Apple_Jam": JAM_PURPLE}
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+def shape(name, primitive, color, pos=(0, 0, 0), scale=(1, 1, 1), rot=None, shadows=True,
+          emissive=None):
+    """A child object drawn as one primitive."""
+    renderer = {"type": "MeshRenderer", "primitive": primitive, "color": color}
+    if not shadows:
+        renderer["castShadows"] = False
+    if emissive:
+        renderer["emissive"] = emissive
+    o = {"name": name, "position": r3(pos), "scale": r3(scale) if isinstance(scale, (list, tuple))
+         else scale, "components": [renderer]}
+    if rot:
+        o["rotation"] = r3(rot)
+    return o
+
+
+def group(name, pos=(0, 0, 0), children=(), oid=None, rot=None, active=None, components=None,
+          static=None, tag=None):
+    o = {"name": name, "position": r3(pos)}
+    if oid:
+        o = {"id": oid, **o}
+    if rot:
+        o["rotation"] = r3(rot)
+    if active is not None:
+        o["active"] = active
+    if static is not None:
+        o["static"] = static
+    if tag:
+        o["tag"] = tag
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def slots(positions, prefix="Slot"):
+    """The stack's slot container: the child named "Inventory", slot 0 at the bottom."""
+    return group("Inventory", children=[group(f"{prefix}{i}", p) for i, p in enumerate(positions)])
+
+
+def jiggle(amount=0.12, duration=0.3):
+    return {"type": "TweenAnimation", "id": "jiggle", "animationType": "PunchScale",
+            "endValue": [amount, amount, amount], "duration": duration, "vibrato": 8,
+            "autoPlay": False}
+
+
+def appear():
+    """The appearance animation played when a facility is bought (removed when owned)."""
+    return {"type": "TweenAnimation", "id": "pop", "animationType": "Scale",
+            "endValue": [0, 0, 0], "from": True, "duration": 0.45, "ease": "OutBack",
+            "autoPlay": False}
+
+
+# ---- goods ---------------------------------------------------------------------------------------
+# Models are centred on their origin; the item lifts them by `pivot` so they rest on the slot.
+def apple_model():
+    return {"name": "Apple", "children": [
+        shape("Body", "sphere", APPLE_RED, (0, 0, 0), (0.38, 0.34, 0.38), shadows=False),
+        shape("Shine", "sphere", [1, 0.55, 0.5, 1], (-0.08, 0.07, -0.12), (0.1, 0.08, 0.08),
+              shadows=False),
+        shape("Stem", "cylinder", STEM, (0, 0.2, 0), (0.04, 0.1, 0.04), shadows=False),
+        shape("Leaf", "box", LEAF, (0.07, 0.22, 0), (0.13, 0.02, 0.07), rot=(0, 0, -25),
+              shadows=False),
+    ]}
+
+
+def juice_model():
+    return {"name": "Juice", "children": [
+        shape("Bottle", "cylinder", JUICE_YELLOW, (0, -0.07, 0), (0.26, 0.38, 0.26),
+              shadows=False),
+        shape("Label", "cylinder", [0.3, 0.62, 0.25, 1], (0, -0.08, 0), (0.27, 0.13, 0.27),
+              shadows=False),
+        shape("Shoulder", "sphere", JUICE_YELLOW, (0, 0.12, 0), (0.26, 0.14, 0.26),
+              shadows=False),
+        shape("Neck", "cylinder", [1, 0.88, 0.4, 1], (0, 0.2, 0), (0.11, 0.1, 0.11),
+              shadows=False),
+        shape("Cap", "cylinder", [0.95, 0.35, 0.15, 1], (0, 0.26, 0), (0.13, 0.05, 0.13),
+              shadows=False),
+    ]}
+
+
+def jam_model():
+    return {"name": "Jam", "children": [
+        shape("Jar", "cylinder", JAM_PURPLE, (0, -0.03, 0), (0.34, 0.28, 0.34), shadows=False),
+        shape("Label", "cylinder", CREAM, (0, -0.03, 0), (0.35, 0.11, 0.35), shadows=False),
+        shape("Lid", "cylinder", GOLD, (0, 0.14, 0), (0.37, 0.07, 0.37), shadows=False),
+    ]}
+
+
+def cash_model():
+    return {"name": "Cash", "children": [
+        shape("Note", "box", CASH_GREEN, (0, 0, 0), (0.5, 0.05, 0.26), shadows=False),
+        shape("Band", "box", CASH_LIGHT, (0, 0.002, 0), (0.16, 0.052, 0.27), shadows=False),
+        shape("Seal", "cylinder", [0.2, 0.55, 0.28, 1], (0, 0.004, 0), (0.1, 0.05, 0.1),
+              shadows=False),
+    ]}
+
+
+# (kind, model template, sprite, pivot, top, bottom): height = top - bottom stacks the goods.
+ITEM_DATA = [
+    ("Cash", "CashModel", "Sprites/Cash", 0.03, 0.06, 0.0),
+    ("Apple_Fruit", "AppleModel", "Sprites/Apple", 0.17, 0.36, 0.0),
+    ("Apple_Juice", "JuiceModel", "Sprites/Juice", 0.26, 0.54, 0.0),
+    ("Apple_Jam", "JamModel", "Sprites/Jam", 0.17, 0.35, 0.0),
+]
+
+
+def item_template():
+    """The generic pooled item: the kind's model is made under `gfx`, which also wobbles."""
+    return {"name": "Item", "components": [
+        {"type": "Item", "gfx": "#gfx", "popTween": "#gfx:TweenAnimation"}],
+        "children": [{"id": "gfx", "name": "Gfx", "components": [
+            {"type": "TweenAnimation", "id": "pop", "animationType": "PunchScale",
+             "endValue": [0.35, 0.35, 0.35], "duration": 0.25, "vibrato": 6,
+             "autoPlay": False}]}]}
+
+
+# ---- facilities ----------------------------------------------------------------------------------
+REGISTRY = "#registry"
+
+
+def facility_components(estate, trigger_center, trigger_size, area_center, area_size):
+    """A facility's root: its estate, the trigger actors touch, the area they walk to, the
+    wobble and (last, so it is the one removed once owned) the appearance animation. The area
+    is a disabled volume whose centre is its offset from the facility, as the estate reads it."""
+    estate = {"realEstateManager": REGISTRY, "area": "#area:BoxCollider", **estate}
+    return [estate,
+            {"type": "BoxCollider", "isTrigger": True, "center": r3(trigger_center),
+             "size": r3(trigger_size)},
+            jiggle(), appear()], group("Area", oid="area", components=[
+                {"type": "BoxCollider", "isTrigger": True, "enabled": False,
+                 "center": r3(area_center), "size": r3(area_size)}])
+
+
+def tree_template():
+    comps, area = facility_components(
+        {"type": "Manufacturer", "manufactureType": "Apple_Fruit",
+         "initialAmount": 3,
+         "productionPerSecond": 0.5, "startupTime": 1.0, "receiveType": "Pop",
+         "receiveCurve": "easeInOut", "receiveDuration": 0.4},
+        (0, 1, 0), (2.8, 2, 2.8), (0, 0, -0.95), (1.4, 0.2, 0.4))
+    comps.insert(1, {"type": "NavObstacle", "shape": "Cylinder", "radius": 0.3, "height": 2})
+    comps.insert(2, {"type": "BoxCollider", "center": [0, 0.7, 0], "size": [0.5, 1.4, 0.5]})
+    # Apples hang on the canopy's front and sides, where the camera sees them.
+    hang = [(-0.55, 1.45, -0.85), (0.55, 1.45, -0.85), (0.0, 1.85, -1.05), (-0.95, 2.05, -0.45),
+            (0.95, 2.05, -0.45), (0.0, 2.55, -0.85)]
+    return group("Tree", tag="RealEstate", components=comps, children=[
+        shape("Trunk", "cylinder", BARK, (0, 0.7, 0), (0.32, 1.4, 0.32)),
+        shape("Canopy", "sphere", LEAVES, (0, 2.0, 0), (2.1, 1.8, 2.1)),
+        shape("CanopyTop", "sphere", LEAVES_LIGHT, (0.35, 2.65, 0.1), (1.3, 1.1, 1.3),
+              shadows=False),
+        shape("CanopySide", "sphere", LEAVES_LIGHT, (-0.6, 2.35, 0.35), (1.2, 1.0, 1.2),
+              shadows=False),
+        slots(hang), area])
+
+
+def stall_template(kind):
+    color = KIND_COLOR[kind]
+    comps, area = facility_components(
+        {"type": "Warehouse", "storageType": kind, "initialAmount": 0},
+        (0, 1, -0.4), (2.4, 2, 2.4), (0, 0, -1.2), (1.6, 0.2, 0.4))
+    comps.insert(1, {"type": "NavObstacle", "size": [1.8, 1, 1.1], "center": [0, 0.5, 0]})
+    comps.insert(2, {"type": "BoxCollider", "center": [0, 0.45, 0], "size": [1.8, 0.9, 1.1]})
+    top = 0.88
+    spots = [(x, top, z) for z in (-0.22, 0.22) for x in (-0.6, -0.2, 0.2, 0.6)]
+    stripes = [shape(f"Stripe{i}", "box", color if i % 2 == 0 else WHITE,
+                     (-0.84 + 0.42 * i, 0, 0), (0.42, 0.08, 1.3), shadows=False)
+               for i in range(5)]
+    return group("Stall", tag="RealEstate", components=comps,
+                 children=[
+                     shape("Table", "box", WOOD, (0, 0.4, 0), (1.8, 0.8, 1.1)),
+                     shape("Top", "box", WOOD_LIGHT, (0, 0.83, 0), (1.9, 0.06, 1.2),
+                           shadows=False),
+                     shape("Front", "box", color, (0, 0.45, -0.56), (1.6, 0.45, 0.04),
+                           shadows=False),
+                     shape("PostLeft", "cylinder", WOOD_DARK, (-0.85, 1.5, 0.5),
+                           (0.08, 1.4, 0.08), shadows=False),
+                     shape("PostRight", "cylinder", WOOD_DARK, (0.85, 1.5, 0.5),
+                           (0.08, 1.4, 0.08), shadows=False),
+                     group("Awning", (0, 2.2, 0.05), rot=(-12, 0, 0), children=stripes),
+                     sign(kind, (0, 2.6, 0.3)),
+                     slots(spots), area])
+
+
+def sign(kind, pos):
+    """A large copy of the good above a stall, so its kind reads from the camera."""
+    model = {"Apple_Fruit": "AppleModel", "Apple_Juice": "JuiceModel", "Apple_Jam": "JamModel"}
+    return {"use": f"${model[kind]}", "name": "Sign", "position": r3(pos), "scale": 1.6}
+
+
+def dustbin_template():
+    """The bin wobbles its body (the root keeps only its appearance animation)."""
+    return group("Dustbin", components=[
+        {"type": "Dustbin", "pocket": "#pocket", "jiggleTween": "#body:TweenAnimation"},
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [1.8, 2, 1.8]},
+        appear(),
+        {"type": "NavObstacle", "shape": "Cylinder", "radius": 0.45, "height": 1.1},
+        {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [0.8, 1, 0.8]}], children=[
+        group("Body", oid="body", components=[jiggle(0.15)], children=[
+        shape("Bin", "cylinder", BIN_GREEN, (0, 0.48, 0), (0.8, 0.96, 0.8)),
+        shape("Rim", "cylinder", BIN_DARK, (0, 0.98, 0), (0.88, 0.08, 0.88), shadows=False),
+        shape("Lid", "cylinder", BIN_GREEN, (0, 1.06, 0.02), (0.84, 0.06, 0.84), rot=(-8, 0, 0),
+              shadows=False),
+        shape("Handle", "box", BIN_DARK, (0, 1.14, 0), (0.3, 0.06, 0.08), shadows=False),
+        shape("Mark", "cylinder", WHITE, (0, 0.55, -0.405), (0.32, 0.02, 0.32),
+              rot=(90, 0, 0), shadows=False)]),
+        group("Pocket", (0, 1.0, 0), oid="pocket")])
+
+
+# ---- town 1 --------------------------------------------------------------------------------------
+# The inner columns fill first, so the starting facilities stand together by the road.
+TREES = [(-2.5, -7.0), (-2.5, -4.5), (-4.6, -7.0), (-4.6, -4.5),
+         (-2.5, -2.0), (-4.6, -2.0), (-2.5, 0.5), (-4.6, 0.5)]
+STALL_ROWS = [-7.0, -4.5, -2.0, 0.5, 3.0, 5.5]
+STALLS = [  # (id, kind, position)
+    ("appleStall0", "Apple_Fruit", (2.5, STALL_ROWS[0])),
+    ("juiceStall0", "Apple_Juice", (2.5, STALL_ROWS[1])),
+    ("appleStall1", "Apple_Fruit", (4.7, STALL_ROWS[0])),
+    ("juiceStall1", "Apple_Juice", (4.7, STALL_ROWS[1])),
+    ("appleStall2", "Apple_Fruit", (2.5, STALL_ROWS[2])),
+    ("juiceStall2", "Apple_Juice", (4.7, STALL_ROWS[2])),
+    ("appleStall3", "Apple_Fruit", (2.5, STALL_ROWS[3])),
+    ("juiceStall3", "Apple_Juice", (4.7, STALL_ROWS[3])),
+    ("appleStall4", "Apple_Fruit", (2.5, STALL_ROWS[4])),
+    ("jamStall0", "Apple_Jam", (4.7, STALL_ROWS[4])),
+    ("jamStall1", "Apple_Jam", (2.5, STALL_ROWS[5])),
+    ("jamStall2", "Apple_Jam", (4.7, STALL_ROWS[5])),
+]
+FACTORY_LOTS = [("juiceFactory0", (-3.6, 3.6)), ("juiceFactory1", (-3.6, 7.1)),
+                ("jamFactory0", (-3.6, 10.6)), ("jamFactory1", (3.6, 11.2))]
+COUNTER_POS = (1.5, 8.6)
+DUSTBIN_POS = (0.0, -9.0)
+OWNED = {"tree0": 4, "tree1": 4, "appleStall0": 6, "juiceStall0": 6, "dustbin": 0}
+
+TOWN_X = (-6.2, 6.2)      # fence lines
+TOWN_Z = (-10.5, 17.5)
+CROSS_Z = 14.6            # the road toward the neighbouring lands
+GATE_Z = TOWN_Z[1]
+ENTRANCE_Z = 20.6
+
+
+def lot(pos, size):
+    return shape("Lot", "plane", LOT, (pos[0], 0.012, pos[1]), (size[0] / 10, 1, size[1] / 10),
+                 shadows=False)
+
+
+def facility_group(oid, pos, facility):
+    return group(f"{oid[0].upper()}{oid[1:]}Group", (pos[0], 0, pos[1]), oid=f"{oid}Group",
+                 children=[facility] if facility else [])
+
+
+STALL_TEMPLATE = {"Apple_Fruit": "AppleStall", "Apple_Juice": "JuiceStall",
+                  "Apple_Jam": "JamStall"}
+
+
+def facility(oid, template, estate, initial):
+    """A use of a facility template. Facilities not owned start hidden; the registry shows
+    what is bought."""
+    o = {"id": oid, "use": f"${template}", "name": oid[0].upper() + oid[1:],
+         "active": oid in OWNED}
+    if estate:
+        o["components"] = [{"type": estate, "initialAmount": initial}]
+    return o
+
+
+def town1_facilities():
+    groups, lots = [], []
+    for i, (x, z) in enumerate(TREES):
+        oid = f"tree{i}"
+        t = facility(oid, "Tree", "Manufacturer", OWNED.get(oid, 3))
+        groups.append(facility_group(oid, (x, z), t))
+        lots.append(lot((x, z), (2.0, 2.0)))
+    for oid, kind, (x, z) in STALLS:
+        s = facility(oid, STALL_TEMPLATE[kind], "Warehouse", OWNED.get(oid, 0))
+        groups.append(facility_group(oid, (x, z), s))
+        lots.append(lot((x, z - 0.3), (2.2, 2.0)))
+    for oid, (x, z) in FACTORY_LOTS:  # factories come later; their lots are kept free
+        groups.append(facility_group(oid, (x, z), None))
+        lots.append(lot((x, z), (3.2, 3.0)))
+    groups.append(facility_group("counter", COUNTER_POS, None))
+    lots.append(lot(COUNTER_POS, (3.0, 1.8)))
+    groups.append(facility_group("dustbin", DUSTBIN_POS, facility("dustbin", "Dustbin", None, 0)))
+    return groups, lots
+
+
+def properties():
+    props = [{"property": f"#tree{i}", "comissionaire": None, "key": f"tree{i}",
+              "acquired": f"tree{i}" in OWNED} for i in range(len(TREES))]
+    props += [{"property": f"#{oid}", "comissionaire": None, "key": oid, "acquired": oid in OWNED}
+              for oid, _, _ in STALLS]
+    props.append({"property": "#dustbin", "comissionaire": None, "key": "dustbin",
+                  "acquired": True})
+    return props
+
+
+def road(name, x0, z0, x1, z1, y=0.02):
+    return shape(name, "plane", ROAD, ((x0 + x1) / 2, y, (z0 + z1) / 2),
+                 ((x1 - x0) / 10, 1, (z1 - z0) / 10), shadows=False)
+
+
+def fence(name, a, b):
+    """A low wooden fence from a to b (x/z points): two rails, posts, a solid obstacle."""
+    (x0, z0), (x1, z1) = a, b
+    length = abs(x1 - x0) + abs(z1 - z0)
+    along_x = abs(x1 - x0) > abs(z1 - z0)
+    size = (length, 0.9, 0.16) if along_x else (0.16, 0.9, length)
+    centre = ((x0 + x1) / 2, 0, (z0 + z1) / 2)
+    posts = []
+    n = max(1, round(length / 1.6))
+    for i in range(n + 1):
+        t = i / n
+        posts.append(shape(f"Post{i}", "box", WOOD_DARK,
+                           (x0 + (x1 - x0) * t - centre[0], 0.42, z0 + (z1 - z0) * t - centre[2]),
+                           (0.16, 0.84, 0.16), shadows=False))
+    rail = (length, 0.1, 0.08) if along_x else (0.08, 0.1, length)
+    return group(name, centre, static=True, components=[
+        {"type": "NavObstacle", "center": [0, 0.45, 0], "size": r3(size)},
+        {"type": "BoxCollider", "center": [0, 0.45, 0], "size": r3(size)}], children=[
+        shape("RailHigh", "box", WOOD_LIGHT, (0, 0.66, 0), rail, shadows=False),
+        shape("RailLow", "box", WOOD_LIGHT, (0, 0.34, 0), rail, shadows=False), *posts])
+
+
+def town1_fences():
+    (xl, xr), (zs, zn) = TOWN_X, TOWN_Z
+    gap = 1.2  # half the opening of the side roads
+    return group("Fences", children=[
+        fence("FenceSouth", (xl, zs), (xr, zs)),
+        fence("FenceNorthLeft", (xl, zn), (-2.0, zn)),
+        fence("FenceNorthRight", (2.0, zn), (xr, zn)),
+        fence("FenceWest", (xl, zs), (xl, CROSS_Z - gap)),
+        fence("FenceWestTop", (xl, CROSS_Z + gap), (xl, zn)),
+        fence("FenceEast", (xr, zs), (xr, CROSS_Z - gap)),
+        fence("FenceEastTop", (xr, CROSS_Z + gap), (xr, zn)),
+    ])
+
+
+def gate():
+    """The town gate: posts, a beam with a sign and two doors. The gate's local z runs along
+    world -x, so the doors slide apart along it (left +z, right -z)."""
+    door_w = 1.8
+
+    def door(oid, z):
+        return group("Door" + ("Left" if z > 0 else "Right"), (0, 0, z), oid=oid, children=[
+            shape("Panel", "box", WOOD, (0, 0.8, 0), (0.12, 1.5, door_w - 0.06)),
+            shape("Brace", "box", WOOD_DARK, (-0.07, 0.8, 0), (0.04, 0.14, door_w - 0.1),
+                  rot=(35, 0, 0), shadows=False),
+            shape("BandHigh", "box", WOOD_DARK, (-0.07, 1.35, 0), (0.04, 0.12, door_w - 0.1),
+                  shadows=False),
+            shape("BandLow", "box", WOOD_DARK, (-0.07, 0.25, 0), (0.04, 0.12, door_w - 0.1),
+                  shadows=False)])
+
+    return group("Gate", (0, 0, GATE_Z), oid="gate", rot=(0, -90, 0), components=[
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [3, 2, 4]},
+        {"type": "TownEntrance", "doorLeft": "#doorLeft", "doorRight": "#doorRight",
+         "speed": 1.6, "distance": 1.7, "curve": "easeInOut"}], children=[
+        shape("PostLeft", "box", WOOD_DARK, (0, 1.4, 2.0), (0.4, 2.8, 0.4)),
+        shape("PostRight", "box", WOOD_DARK, (0, 1.4, -2.0), (0.4, 2.8, 0.4)),
+        shape("CapLeft", "box", RED_STRIPE, (0, 2.9, 2.0), (0.5, 0.2, 0.5), shadows=False),
+        shape("CapRight", "box", RED_STRIPE, (0, 2.9, -2.0), (0.5, 0.2, 0.5), shadows=False),
+        shape("Beam", "box", WOOD, (0, 2.6, 0), (0.3, 0.3, 4.4), shadows=False),
+        shape("Board", "box", CREAM, (0.05, 3.05, 0), (0.12, 0.6, 2.2), shadows=False),
+        shape("BoardApple", "sphere", APPLE_RED, (-0.12, 3.05, 0), (0.1, 0.42, 0.46),
+              shadows=False),
+        door("doorLeft", door_w / 2), door("doorRight", -door_w / 2)])
+
+
+def entrance():
+    """Where customers and workers come in and where leaving customers are taken back: the
+    entrance points lie inside the trigger of the Enslaver."""
+    return group("Entrance", (0, 0, ENTRANCE_Z), oid="entrance", components=[
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [4, 3, 2.4]},
+        {"type": "Enslaver"}], children=[
+        group("EntrancePoint0", (-0.8, 0, 0), oid="entrance0"),
+        group("EntrancePoint1", (0.8, 0, 0), oid="entrance1")])
+
+
+def decor():
+    bushes = [(-5.6, -9.9), (-5.6, 16.8), (5.6, 16.8), (5.6, -9.9), (-3.0, 16.8), (3.0, 16.8),
+              (-2.2, -9.9), (2.3, -9.9)]
+    out = []
+    for i, (x, z) in enumerate(bushes):
+        out.append(group(f"Bush{i}", (x, 0, z), static=True, children=[
+            shape("Leaves", "sphere", LEAVES_LIGHT, (0, 0.4, 0), (0.9, 0.75, 0.9)),
+            shape("Leaves2", "sphere", LEAVES, (0.3, 0.3, 0.2), (0.6, 0.55, 0.6),
+                  shadows=False)]))
+    flowers = [(-1.6, -9.3), (1.7, 16.3), (-5.6, 12.8), (5.6, 12.8), (5.6, -9.2)]
+    for i, (x, z) in enumerate(flowers):
+        petals = [shape(f"Flower{j}", "sphere", c, (dx, 0.12, dz), 0.18, shadows=False)
+                  for j, (c, dx, dz) in enumerate([([1, 0.45, 0.6, 1], 0, 0),
+                                                   ([1, 0.9, 0.3, 1], 0.25, 0.12),
+                                                   (WHITE, -0.2, 0.18)])]
+        out.append(group(f"Flowers{i}", (x, 0, z), static=True, children=petals))
+    return group("Decor", children=out)
+
+
+def town1():
+    facilities, lots = town1_facilities()
+    ground = group("Ground", (0, 0, 6.0), oid="ground1", static=True, components=[
+        {"type": "MeshRenderer", "primitive": "plane", "color": GRASS, "castShadows": False},
+        {"type": "NavSurface", "size": [10, 0, 10]}])
+    ground["scale"] = [1.5, 1, 3.6]
+    roads = group("Roads", static=True, children=[
+        road("MainRoad", -1.2, -10.0, 1.2, ENTRANCE_Z + 1.6),
+        road("CrossRoad", -8.0, CROSS_Z - 1.1, 8.0, CROSS_Z + 1.1, 0.021),
+        road("Square", -1.8, -10.0, 1.8, -7.8, 0.022)])
+    return group("Town1", oid="town1", components=[
+        {"type": "Town", "lands": "#lands", "realEstateManager": REGISTRY,
+         "actorManager": "#population"}], children=[
+        ground, roads, group("Lots", static=True, children=lots), town1_fences(), gate(),
+        entrance(),
+        group("Registry", oid="registry", components=[
+            {"type": "RealEstateManager", "town": "#town1", "realEstates": properties(),
+             "counter": None}]),
+        group("Population", oid="population", components=[
+            {"type": "ActorManager", "town": "#town1"}]),
+        group("Facilities", children=facilities), decor()])
+
+
+# ---- the locked land and the border pieces ---------------------------------------------------------
+def town2():
+    ground = group("Ground", (0, 0, 6.0), static=True, components=[
+        {"type": "MeshRenderer", "primitive": "plane", "color": GRASS_LOCKED,
+         "castShadows": False},
+        {"type": "NavSurface", "size": [10, 0, 10]}])
+    ground["scale"] = [1.4, 1, 3.6]
+    trees = [group(f"WildTree{i}", (x, 0, z), static=True, children=[
+        shape("Trunk", "cylinder", BARK, (0, 0.6, 0), (0.3, 1.2, 0.3)),
+        shape("Canopy", "sphere", LEAVES, (0, 1.8, 0), (1.7, 1.5, 1.7))])
+        for i, (x, z) in enumerate([(-3, -4), (2.5, -1), (-2, 5), (3, 8), (0, 11)])]
+    return group("Town2", (14, 0, 0), oid="town2", active=False, components=[
+        {"type": "Town", "lands": "#lands"}], children=[
+        ground, road("CrossRoad", -7.0, CROSS_Z - 1.1, 7.0, CROSS_Z + 1.1),
+        group("Wilds", children=trees)])
+
+
+def pathway(oid, x):
+    """A barricade across the side road on a land's border; removed once both sides are
+    conquered."""
+    boards = [shape(f"Board{i}", "box", RED_STRIPE if i % 2 == 0 else WHITE,
+                    (0, 0.75, -0.9 + 0.45 * i), (0.12, 0.35, 0.45), shadows=False)
+              for i in range(5)]
+    return group(f"Pathway{oid[-1]}", (x, 0, CROSS_Z), oid=oid, static=True, components=[
+        {"type": "NavObstacle", "center": [0, 0.6, 0], "size": [0.5, 1.2, 2.4]},
+        {"type": "BoxCollider", "center": [0, 0.6, 0], "size": [0.5, 1.2, 2.4]}], children=[
+        shape("LegLeft", "box", WOOD_DARK, (0, 0.45, 1.0), (0.14, 0.9, 0.14)),
+        shape("LegRight", "box", WOOD_DARK, (0, 0.45, -1.0), (0.14, 0.9, 0.14)),
+        *boards,
+        shape("Lamp", "sphere", [1, 0.75, 0.2, 1], (0, 1.05, 0), 0.16, shadows=False,
+              emissive=[0.5, 0.3, 0.0])])
+
+
+def lands():
+    return group("Lands", oid="lands", components=[
+        {"type": "Lands",
+         "towns": [
+             {"land": "#town1", "pathwayLeft": "#path0", "pathwayRight": "#path1",
+              "key": "town1", "conquered": True},
+             {"land": "#town2", "pathwayLeft": "#path1", "pathwayRight": "#path2",
+              "key": "town2", "conquered": False}],
+         "landEntrances": ["#entrance0", "#entrance1"]}])
+
+
+# ---- the scene -----------------------------------------------------------------------------------
+scene = {
+    "name": "Game",
+    "templates": {
+        "Item": item_template(),
+        "AppleModel": apple_model(),
+        "JuiceModel": juice_model(),
+        "JamModel": jam_model(),
+        "CashModel": cash_model(),
+        "Tree": tree_template(),
+        "AppleStall": stall_template("Apple_Fruit"),
+        "JuiceStall": stall_template("Apple_Juice"),
+        "JamStall": stall_template("Apple_Jam"),
+        "Dustbin": dustbin_template(),
+    },
+    "objects": [
+        {"id": "camera", "name": "Camera", "position": [0, 18.9, -16.8], "rotation": [52, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 50,
+                         "backgroundColor": [0.55, 0.8, 0.96, 1]}]},
+        {"id": "sun", "name": "Sun", "rotation": [55, -35, 0],
+         "components": [{"type": "Light", "intensity": 0.75}]},
+        {"name": "Backdrop", "static": True, "position": [7, -0.03, 6], "scale": [12, 1, 12],
+         "components": [{"type": "MeshRenderer", "primitive": "plane", "color": GRASS_FAR,
+                         "castShadows": False}]},
+        {"id": "items", "name": "ItemManager", "components": [
+            {"type": "ItemManager", "ItemTemplate": "$Item",
+             "itemData": [{"itemType": k, "template": f"${t}", "sprite": s, "pivot": p,
+                           "topBound": top, "bottomBound": bottom}
+                          for k, t, s, p, top, bottom in ITEM_DATA]}]},
+        lands(),
+        town1(),
+        town2(),
+        group("Pathways", children=[pathway("path0", TOWN_X[0]), pathway("path1", TOWN_X[1]),
+                                    pathway("path2", TOWN_X[1] + 14)]),
+    ],
+}
+
+out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "game.json"
+out.write_text(json.dumps(scene, indent=1) + "\n")
+print(f"wrote {out}")
