@@ -16,9 +16,11 @@ std::vector<std::string> Split(std::string_view s) {
   std::vector<std::string> words;
   std::size_t i = 0;
   while (i < s.size()) {
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+      ++i;
     std::size_t start = i;
-    while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i])))
+      ++i;
     if (i > start) words.emplace_back(s.substr(start, i - start));
   }
   return words;
@@ -35,16 +37,21 @@ bool ParseFloat(const std::string& s, double& out) {
 }
 
 // Script text may hold bytes that are not UTF-8; they must not stop the run.
-std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string Dump(const Json& j) {
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
-Json Vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+Json Vec(const glm::vec3& v) {
+  return Json::array({v.x, v.y, v.z});
+}
 
 // Converts a script word to a method argument of the kind the method takes.
 bool ParseArg(const std::string& word, engine::ParamKind kind, const engine::World& world,
               engine::Arg& out) {
   using engine::ParamKind;
   switch (kind) {
-    case ParamKind::None: return false;
+    case ParamKind::None:
+      return false;
     case ParamKind::Bool:
       if (word == "true" || word == "1") return out = engine::Arg(true), true;
       if (word == "false" || word == "0") return out = engine::Arg(false), true;
@@ -61,7 +68,9 @@ bool ParseArg(const std::string& word, engine::ParamKind kind, const engine::Wor
       out = engine::Arg(static_cast<float>(v));
       return true;
     }
-    case ParamKind::String: out = engine::Arg(word); return true;
+    case ParamKind::String:
+      out = engine::Arg(word);
+      return true;
     case ParamKind::Object:
     case ParamKind::Component: {
       SceneObject* o = world.Find(word);
@@ -90,7 +99,9 @@ void Automation::Register(std::string name, std::string usage, Handler handler) 
   commands_[std::move(name)] = Command{std::move(usage), std::move(handler)};
 }
 
-void Automation::AddInspector(Inspector inspector) { inspectors_.push_back(std::move(inspector)); }
+void Automation::AddInspector(Inspector inspector) {
+  inspectors_.push_back(std::move(inspector));
+}
 
 void Automation::PrintError(const std::string& message, int line) {
   ++errors_;
@@ -148,10 +159,12 @@ Json Automation::Inspect(const SceneObject& o) const {
     Json entry{{"type", c->TypeName()}, {"enabled", c->enabled()}};
     Json fields = Json::object();
     if (c->type()) {
-      for (const engine::FieldInfo* f : c->type()->AllFields()) fields[f->name] = f->write(*c);
+      for (const engine::FieldInfo* f : c->type()->AllFields())
+        fields[f->name] = f->write(*c);
     }
     entry["fields"] = std::move(fields);
-    for (const auto& inspector : inspectors_) inspector(*c, entry);
+    for (const auto& inspector : inspectors_)
+      inspector(*c, entry);
     // Stacks of items are also summarised on the object itself.
     if (entry.contains("items") && !result.contains("items")) result["items"] = entry["items"];
     if (entry.contains("crowd") && !result.contains("crowd")) result["crowd"] = entry["crowd"];
@@ -163,9 +176,8 @@ Json Automation::Inspect(const SceneObject& o) const {
 
 void Automation::RegisterBuiltins() {
   auto timeLine = [this](const char* what) {
-    return Json{{"ok", what},
-                {"frame", world_.time().frameCount()},
-                {"time", world_.time().time()}};
+    return Json{
+        {"ok", what}, {"frame", world_.time().frameCount()}, {"time", world_.time().time()}};
   };
 
   Register("step", "step N (frames, N >= 0)", [this, timeLine](const Call& c, std::string& err) {
@@ -283,7 +295,8 @@ void Automation::RegisterBuiltins() {
       return Json();
     }
     Json paths = Json::array();
-    for (SceneObject* o : world_.FindObjectsWithTag(c.args[0])) paths.push_back(o->Path());
+    for (SceneObject* o : world_.FindObjectsWithTag(c.args[0]))
+      paths.push_back(o->Path());
     return Json{{"tag", c.args[0]}, {"objects", paths}};
   });
 

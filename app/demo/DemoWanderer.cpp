@@ -7,7 +7,9 @@
 
 namespace demo {
 
-void DemoWanderer::Start() { StartRoutine(Wander(), "wander"); }
+void DemoWanderer::Start() {
+  StartRoutine(Wander(), "wander");
+}
 
 engine::Routine DemoWanderer::Wander() {
   auto* agent = GetComponent<engine::NavAgent>();

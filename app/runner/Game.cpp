@@ -6,19 +6,21 @@
 #include <iostream>
 
 #include "app/runner/GameInspectors.h"
-#include "engine/core/Log.h"
 #include "engine/audio/AudioLibrary.h"
+#include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "engine/scene/Scenes.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/PrefsCommands.h"
-#include "engine/web/WebClient.h"
-#include "engine/scene/Scenes.h"
 #include "engine/ui/Joystick.h"
+#include "engine/web/WebClient.h"
 
 namespace app {
 namespace {
 std::atomic<bool> gInterrupted{false};  // set from the signal handler only
-extern "C" void OnInterrupt(int) { gInterrupted = true; }
+extern "C" void OnInterrupt(int) {
+  gInterrupted = true;
+}
 }  // namespace
 
 Game::Game(const Options& options, std::string assets, std::ostream& out)
@@ -29,7 +31,8 @@ Game::Game(const Options& options, std::string assets, std::ostream& out)
   AddGameInspectors(*automation_);
   // `stick` moves every on-screen joystick, as a thumb on the screen would.
   automation_->SetStickSink([this](float x, float z) {
-    for (auto* stick : world_->FindObjectsOfType<engine::Joystick>(true)) stick->SetAxes(x, z);
+    for (auto* stick : world_->FindObjectsOfType<engine::Joystick>(true))
+      stick->SetAxes(x, z);
   });
 }
 

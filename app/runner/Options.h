@@ -11,11 +11,11 @@ enum ExitCode { kExitOk = 0, kExitRuntime = 1, kExitBadInput = 2 };
 
 struct Options {
   bool headless = false;
-  std::string scene;       // a scene file instead of the build list
+  std::string scene;  // a scene file instead of the build list
   std::optional<double> seconds;
   std::uint64_t seed = 1;
   std::string dataDir;
-  std::string script;      // a file, or "-" for standard input
+  std::string script;  // a file, or "-" for standard input
   bool strict = false;
   std::string assets;      // the assets folder; found next to the program when empty
   std::string screenshot;  // windowed: capture a PNG after --seconds and exit

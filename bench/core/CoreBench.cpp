@@ -29,18 +29,26 @@ struct Looper : engine::Component {
 template <class T>
 void Frame(benchmark::State& state) {
   engine::World world;
-  for (int i = 0; i < kComponents; ++i) world.CreateObject("o").AddComponent<T>();
+  for (int i = 0; i < kComponents; ++i)
+    world.CreateObject("o").AddComponent<T>();
   world.Step();
-  for (auto _ : state) world.Step();
+  for (auto _ : state)
+    world.Step();
   state.SetItemsProcessed(state.iterations() * kComponents);
   // Seconds per component per frame (printed with an SI prefix, e.g. 25n = 25 ns).
   state.counters["per_component"] = benchmark::Counter(
       kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_UpdateCalls(benchmark::State& s) { Frame<Ticker>(s); }
-void BM_RoutineResumptions(benchmark::State& s) { Frame<Looper>(s); }
-void BM_ComponentsWithoutUpdate(benchmark::State& s) { Frame<Idle>(s); }
+void BM_UpdateCalls(benchmark::State& s) {
+  Frame<Ticker>(s);
+}
+void BM_RoutineResumptions(benchmark::State& s) {
+  Frame<Looper>(s);
+}
+void BM_ComponentsWithoutUpdate(benchmark::State& s) {
+  Frame<Idle>(s);
+}
 
 BENCHMARK(BM_UpdateCalls)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoutineResumptions)->Unit(benchmark::kMicrosecond);

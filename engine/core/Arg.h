@@ -13,22 +13,24 @@ class Component;
 
 class Arg {
  public:
-  using Value = std::variant<std::monostate, bool, int, float, std::string, Ref<SceneObject>,
-                             Ref<Component>>;
+  using Value =
+      std::variant<std::monostate, bool, int, float, std::string, Ref<SceneObject>, Ref<Component>>;
   Arg() = default;
-  Arg(bool v) : value_(v) {}                             // NOLINT
-  Arg(int v) : value_(v) {}                              // NOLINT
-  Arg(float v) : value_(v) {}                            // NOLINT
-  Arg(double v) : value_(static_cast<float>(v)) {}       // NOLINT
-  Arg(std::string v) : value_(std::move(v)) {}           // NOLINT
-  Arg(const char* v) : value_(std::string(v)) {}         // NOLINT
-  Arg(SceneObject* v) : value_(Ref<SceneObject>(v)) {}   // NOLINT
-  Arg(Component* v) : value_(Ref<Component>(v)) {}       // NOLINT
+  Arg(bool v) : value_(v) {}                            // NOLINT
+  Arg(int v) : value_(v) {}                             // NOLINT
+  Arg(float v) : value_(v) {}                           // NOLINT
+  Arg(double v) : value_(static_cast<float>(v)) {}      // NOLINT
+  Arg(std::string v) : value_(std::move(v)) {}          // NOLINT
+  Arg(const char* v) : value_(std::string(v)) {}        // NOLINT
+  Arg(SceneObject* v) : value_(Ref<SceneObject>(v)) {}  // NOLINT
+  Arg(Component* v) : value_(Ref<Component>(v)) {}      // NOLINT
 
   bool empty() const { return std::holds_alternative<std::monostate>(value_); }
   const Value& value() const { return value_; }
   template <class T>
-  const T* get() const { return std::get_if<T>(&value_); }
+  const T* get() const {
+    return std::get_if<T>(&value_);
+  }
 
  private:
   Value value_;

@@ -6,12 +6,20 @@
 
 namespace engine {
 
-Component::~Component() { StopAllRoutines(); }
+Component::~Component() {
+  StopAllRoutines();
+}
 
-const Time& Component::time() const { return world().time(); }
-Random& Component::random() const { return world().random(); }
+const Time& Component::time() const {
+  return world().time();
+}
+Random& Component::random() const {
+  return world().random();
+}
 
-std::string Component::TypeName() const { return type_ ? type_->name : "Component"; }
+std::string Component::TypeName() const {
+  return type_ ? type_->name : "Component";
+}
 
 void Component::RunAwake() {
   if (awoken_) return;
@@ -61,7 +69,9 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string_view debugNam
   return h;
 }
 
-void Component::StopRoutine(RoutineHandle& handle) { handle.Stop(); }
+void Component::StopRoutine(RoutineHandle& handle) {
+  handle.Stop();
+}
 
 void Component::StopAllRoutines() {
   // By index: stopping may end frames whose locals touch this component. The list keeps its
@@ -83,8 +93,12 @@ void Component::Invoke(std::string_view method, float delay) {
   world().ScheduleInvoke(*this, *m, delay);
 }
 
-void Component::CancelInvoke(std::string_view method) { world().CancelInvoke(*this, method); }
-void Component::CancelInvoke() { world().CancelInvoke(*this, {}); }
+void Component::CancelInvoke(std::string_view method) {
+  world().CancelInvoke(*this, method);
+}
+void Component::CancelInvoke() {
+  world().CancelInvoke(*this, {});
+}
 bool Component::IsInvoking(std::string_view method) const {
   return world().IsInvoking(*this, method);
 }
@@ -92,7 +106,8 @@ bool Component::IsInvoking(std::string_view method) const {
 namespace {
 void SendTo(const SceneObject& o, std::string_view method, const Arg& arg) {
   std::vector<Component*> targets;
-  for (const auto& c : o.components()) targets.push_back(c.get());
+  for (const auto& c : o.components())
+    targets.push_back(c.get());
   for (Component* c : targets) {
     const MethodInfo* m = c->type() ? c->type()->FindMethod(method) : nullptr;
     if (m) m->call(*c, arg);
@@ -103,11 +118,14 @@ void BroadcastTo(const SceneObject& o, std::string_view method, const Arg& arg) 
   if (!o.activeInHierarchy()) return;
   SendTo(o, method, arg);
   std::vector<Transform*> children = o.transform().children();
-  for (Transform* child : children) BroadcastTo(child->gameObject(), method, arg);
+  for (Transform* child : children)
+    BroadcastTo(child->gameObject(), method, arg);
 }
 }  // namespace
 
-void Component::SendMessage(std::string_view method) const { SendTo(*object_, method, {}); }
+void Component::SendMessage(std::string_view method) const {
+  SendTo(*object_, method, {});
+}
 void Component::SendMessage(std::string_view method, const Arg& arg) const {
   SendTo(*object_, method, arg);
 }
@@ -121,7 +139,11 @@ void Component::BroadcastMessage(std::string_view method, const Arg& arg) const 
 SceneObject* Component::Instantiate(const SceneObject& original, Transform* parent) const {
   return world().Instantiate(original, parent);
 }
-void Component::Destroy(SceneObject* object, float delay) const { world().Destroy(object, delay); }
-void Component::Destroy(Component* component) const { world().Destroy(component); }
+void Component::Destroy(SceneObject* object, float delay) const {
+  world().Destroy(object, delay);
+}
+void Component::Destroy(Component* component) const {
+  world().Destroy(component);
+}
 
 }  // namespace engine

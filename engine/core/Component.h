@@ -73,7 +73,9 @@ class Component : public RefTarget {
   void BroadcastMessage(std::string_view method, const Arg& arg) const;
 
   template <class T>
-  T* GetComponent() const { return object_->GetComponent<T>(); }
+  T* GetComponent() const {
+    return object_->GetComponent<T>();
+  }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
     return object_->GetComponentInChildren<T>(includeInactive);
@@ -83,7 +85,9 @@ class Component : public RefTarget {
     return object_->GetComponentsInChildren<T>(includeInactive);
   }
   template <class T>
-  T* GetComponentInParent() const { return object_->GetComponentInParent<T>(); }
+  T* GetComponentInParent() const {
+    return object_->GetComponentInParent<T>();
+  }
 
   SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr) const;
   void Destroy(SceneObject* object, float delay = 0) const;

@@ -17,7 +17,8 @@ void PersistentCall::Call(const Arg& dynamic) const {
   Component* c = target.get();
   if (!c || !method) return;
   if (!method->call(*c, a)) {
-    Log::Warning("event call " + componentName + "." + methodName + " got an argument it cannot take");
+    Log::Warning("event call " + componentName + "." + methodName +
+                 " got an argument it cannot take");
   }
 }
 
@@ -26,7 +27,8 @@ namespace {
 
 bool ReadConstant(const Json& j, ParamKind kind, Arg& out, FieldReadContext& ctx) {
   switch (kind) {
-    case ParamKind::None: return ctx.Error("no argument (the method takes none)"), false;
+    case ParamKind::None:
+      return ctx.Error("no argument (the method takes none)"), false;
     case ParamKind::Bool:
       if (!j.is_boolean()) return ctx.Error("a boolean argument"), false;
       out = Arg(j.get<bool>());
@@ -134,7 +136,8 @@ Json ArgToJson(const Arg& a) {
         using V = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<V, std::monostate>) {
           return nullptr;
-        } else if constexpr (std::is_same_v<V, Ref<SceneObject>> || std::is_same_v<V, Ref<Component>>) {
+        } else if constexpr (std::is_same_v<V, Ref<SceneObject>> ||
+                             std::is_same_v<V, Ref<Component>>) {
           return WriteRef(v.get());
         } else {
           return v;
@@ -160,7 +163,9 @@ bool ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, FieldR
 Json WritePersistentCalls(const std::vector<PersistentCall>& calls) {
   Json a = Json::array();
   for (const auto& c : calls) {
-    Json e{{"target", WriteRef(c.object.get())}, {"component", c.componentName}, {"call", c.methodName}};
+    Json e{{"target", WriteRef(c.object.get())},
+           {"component", c.componentName},
+           {"call", c.methodName}};
     if (c.hasArg) e["arg"] = ArgToJson(c.arg);
     a.push_back(std::move(e));
   }

@@ -44,7 +44,8 @@ class Event {
     if (depth_ == 0) Settle();
   }
   void RemoveAllListeners() {
-    for (auto& entry : runtime_) entry.alive = false;
+    for (auto& entry : runtime_)
+      entry.alive = false;
     addedRuntime_.clear();
     removed_ = true;
     if (depth_ == 0) Settle();
@@ -62,7 +63,8 @@ class Event {
     if (persistent_.empty() && runtime_.empty()) return;
     Arg dynamic = DynamicArg(args...);
     ++depth_;
-    for (const auto& call : persistent_) call.Call(dynamic);
+    for (const auto& call : persistent_)
+      call.Call(dynamic);
     for (const auto& entry : runtime_) {
       if (entry.alive && entry.fn) entry.fn(args...);
     }
@@ -71,9 +73,11 @@ class Event {
 
  private:
   void Settle() const {
-    for (auto& c : addedPersistent_) persistent_.push_back(std::move(c));
+    for (auto& c : addedPersistent_)
+      persistent_.push_back(std::move(c));
     addedPersistent_.clear();
-    for (auto& r : addedRuntime_) runtime_.push_back(std::move(r));
+    for (auto& r : addedRuntime_)
+      runtime_.push_back(std::move(r));
     addedRuntime_.clear();
     if (removed_) {
       std::erase_if(runtime_, [](const Entry& e) { return !e.alive; });
@@ -121,7 +125,9 @@ struct FieldCodec<Event<Args...>> {
   static bool Read(const Json& j, Event<Args...>& v, FieldReadContext& ctx) {
     return detail::ReadPersistentCalls(j, v.persistent(), ctx);
   }
-  static Json Write(const Event<Args...>& v) { return detail::WritePersistentCalls(v.persistent()); }
+  static Json Write(const Event<Args...>& v) {
+    return detail::WritePersistentCalls(v.persistent());
+  }
   static void Copy(const Event<Args...>& from, Event<Args...>& to, const CopyContext& ctx) {
     detail::CopyPersistentCalls(from.persistent(), to.persistent(), ctx);
   }

@@ -115,7 +115,8 @@ struct VecCodec {
   }
   static Json Write(const V& v) {
     Json a = Json::array();
-    for (int i = 0; i < N; ++i) a.push_back(v[i]);
+    for (int i = 0; i < N; ++i)
+      a.push_back(v[i]);
     return a;
   }
   static void Copy(const V& from, V& to, const CopyContext&) { to = from; }
@@ -149,12 +150,14 @@ struct FieldCodec<std::vector<T>> {
   }
   static Json Write(const std::vector<T>& v) {
     Json a = Json::array();
-    for (const auto& e : v) a.push_back(FieldCodec<T>::Write(e));
+    for (const auto& e : v)
+      a.push_back(FieldCodec<T>::Write(e));
     return a;
   }
   static void Copy(const std::vector<T>& from, std::vector<T>& to, const CopyContext& ctx) {
     to.resize(from.size());
-    for (std::size_t i = 0; i < from.size(); ++i) FieldCodec<T>::Copy(from[i], to[i], ctx);
+    for (std::size_t i = 0; i < from.size(); ++i)
+      FieldCodec<T>::Copy(from[i], to[i], ctx);
   }
 };
 

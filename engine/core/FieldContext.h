@@ -36,9 +36,7 @@ struct CopyContext {
 
 class PathScope {
  public:
-  PathScope(FieldReadContext& ctx, std::string_view segment) : ctx_(ctx) {
-    ctx_.PushPath(segment);
-  }
+  PathScope(FieldReadContext& ctx, std::string_view segment) : ctx_(ctx) { ctx_.PushPath(segment); }
   ~PathScope() { ctx_.PopPath(); }
   PathScope(const PathScope&) = delete;
   PathScope& operator=(const PathScope&) = delete;

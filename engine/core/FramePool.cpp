@@ -14,7 +14,8 @@ struct Pool {
   std::array<std::vector<void*>, kClasses> free;
   ~Pool() {
     for (auto& list : free) {
-      for (void* p : list) ::operator delete(p);
+      for (void* p : list)
+        ::operator delete(p);
     }
   }
 };
@@ -24,7 +25,9 @@ Pool& ThreadPool() {
   return pool;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
+std::size_t ClassOf(std::size_t size) {
+  return (size + kGranule - 1) / kGranule;
+}
 
 }  // namespace
 
@@ -37,7 +40,7 @@ void* Allocate(std::size_t size) {
     list.pop_back();
     return p;
   }
-  return ::operator new(c * kGranule);
+  return ::operator new(c* kGranule);
 }
 
 void Free(void* p, std::size_t size) {

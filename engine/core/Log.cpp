@@ -25,9 +25,12 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Warning: return "warning: ";
-    case LogLevel::Error: return "error: ";
-    default: return "";
+    case LogLevel::Warning:
+      return "warning: ";
+    case LogLevel::Error:
+      return "error: ";
+    default:
+      return "";
   }
 }
 
@@ -41,14 +44,21 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (s.echo.load(std::memory_order_relaxed)) {
     std::fprintf(stderr, "%s%s\n", Prefix(level), line.text.c_str());
   }
-  for (auto& [id, sink] : s.sinks) sink(line);
+  for (auto& [id, sink] : s.sinks)
+    sink(line);
   s.ring.push_back(std::move(line));
   if (s.ring.size() > kRingSize) s.ring.pop_front();
 }
 
-void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
-bool Log::Enabled() { return State().enabled; }
-void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEnabled(bool enabled) {
+  State().enabled = enabled;
+}
+bool Log::Enabled() {
+  return State().enabled;
+}
+void Log::SetEcho(bool echo) {
+  State().echo = echo;
+}
 
 std::vector<LogLine> Log::Recent(std::size_t max) {
   LogState& s = State();
@@ -83,14 +93,18 @@ LogCapture::LogCapture()
         lines_.push_back(line);
       })) {}
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+  Log::RemoveSink(id_);
+}
 
 std::vector<LogLine> LogCapture::Lines() const {
   std::lock_guard lock(mutex_);
   return lines_;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+  return Count(text) > 0;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
   std::lock_guard lock(mutex_);

@@ -13,7 +13,8 @@ void MainThreadQueue::Drain() {
     std::lock_guard lock(mutex_);
     tasks.swap(pending_);
   }
-  for (auto& t : tasks) t();
+  for (auto& t : tasks)
+    t();
 }
 
 bool MainThreadQueue::Empty() const {

@@ -22,7 +22,8 @@ struct FieldCodec<Ref<T>> {
       v.reset();
       return true;
     }
-    if (!j.is_string()) return ctx.Error("a reference string (\"#id\", \"#id:Type\" or \"$Template\")"), false;
+    if (!j.is_string())
+      return ctx.Error("a reference string (\"#id\", \"#id:Type\" or \"$Template\")"), false;
     const std::string ref = j.get<std::string>();
     auto [objectPart, typeName] = detail::SplitRef(ref);
     SceneObject* o = ctx.ResolveObject(objectPart);

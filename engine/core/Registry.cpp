@@ -55,7 +55,8 @@ const TypeInfo* Registry::Find(std::type_index type) {
 std::vector<const TypeInfo*> Registry::All() {
   Resolve();
   std::vector<const TypeInfo*> out;
-  for (auto& t : Data().types) out.push_back(t.get());
+  for (auto& t : Data().types)
+    out.push_back(t.get());
   return out;
 }
 
@@ -87,10 +88,12 @@ const FieldInfo* TypeInfo::FindField(std::string_view n) const {
 
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
   std::vector<const TypeInfo*> chain;
-  for (const TypeInfo* t = this; t; t = t->base) chain.push_back(t);
+  for (const TypeInfo* t = this; t; t = t->base)
+    chain.push_back(t);
   std::vector<const FieldInfo*> out;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    for (const auto& f : (*it)->fields) out.push_back(&f);
+    for (const auto& f : (*it)->fields)
+      out.push_back(&f);
   }
   return out;
 }

@@ -60,7 +60,9 @@ class Registry {
   static const TypeInfo* Find(std::string_view name);
   static const TypeInfo* Find(std::type_index type);
   template <class T>
-  static const TypeInfo* Of() { return Find(std::type_index(typeid(T))); }
+  static const TypeInfo* Of() {
+    return Find(std::type_index(typeid(T)));
+  }
   static std::vector<const TypeInfo*> All();
   // Creates a registered component by type name; null for unknown names.
   static std::unique_ptr<Component> Create(std::string_view name);
@@ -75,12 +77,12 @@ template <class P>
 struct ParamOf {
   using D = std::remove_cvref_t<P>;
   static constexpr ParamKind kind =
-      std::is_same_v<D, bool>                                          ? ParamKind::Bool
-      : std::is_integral_v<D> || std::is_enum_v<D>                     ? ParamKind::Int
-      : std::is_floating_point_v<D>                                    ? ParamKind::Float
+      std::is_same_v<D, bool>                                                 ? ParamKind::Bool
+      : std::is_integral_v<D> || std::is_enum_v<D>                            ? ParamKind::Int
+      : std::is_floating_point_v<D>                                           ? ParamKind::Float
       : std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view> ? ParamKind::String
-      : std::is_same_v<D, SceneObject*>                                ? ParamKind::Object
-                                                                       : ParamKind::Component;
+      : std::is_same_v<D, SceneObject*>                                       ? ParamKind::Object
+                                        : ParamKind::Component;
 };
 
 template <class D>
@@ -109,7 +111,8 @@ bool ArgTo(const Arg& a, D& out) {
     static_assert(std::is_pointer_v<D>, "unsupported parameter type for a method by name");
     using C = std::remove_pointer_t<D>;
     if (auto* c = a.get<Ref<Component>>()) return out = dynamic_cast<C*>(c->get()), true;
-    if (auto* o = a.get<Ref<SceneObject>>()) return out = *o ? (*o)->GetComponent<C>() : nullptr, true;
+    if (auto* o = a.get<Ref<SceneObject>>())
+      return out = *o ? (*o)->GetComponent<C>() : nullptr, true;
     if (a.empty()) return out = nullptr, true;
     return false;
   }
@@ -131,39 +134,41 @@ class TypeBuilder {
   template <class C, class V>
   TypeBuilder& Field(std::string name, V C::*member) {
     static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
-    info_.fields.push_back(FieldInfo{
-        std::move(name),
-        [member](const Json& j, Component& c, FieldReadContext& ctx) {
-          return FieldCodec<V>::Read(j, static_cast<T&>(c).*member, ctx);
-        },
-        [member](const Component& c) { return FieldCodec<V>::Write(static_cast<const T&>(c).*member); },
-        [member](const Component& from, Component& to, const CopyContext& ctx) {
-          FieldCodec<V>::Copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member,
-                              ctx);
-        }});
+    info_.fields.push_back(
+        FieldInfo{std::move(name),
+                  [member](const Json& j, Component& c, FieldReadContext& ctx) {
+                    return FieldCodec<V>::Read(j, static_cast<T&>(c).*member, ctx);
+                  },
+                  [member](const Component& c) {
+                    return FieldCodec<V>::Write(static_cast<const T&>(c).*member);
+                  },
+                  [member](const Component& from, Component& to, const CopyContext& ctx) {
+                    FieldCodec<V>::Copy(static_cast<const T&>(from).*member,
+                                        static_cast<T&>(to).*member, ctx);
+                  }});
     return *this;
   }
 
   template <class C, class R>
   TypeBuilder& Method(std::string name, R (C::*fn)()) {
-    info_.methods.push_back(MethodInfo{std::move(name), ParamKind::None,
-                                       [fn](Component& c, const Arg&) {
-                                         (static_cast<T&>(c).*fn)();
-                                         return true;
-                                       }});
+    info_.methods.push_back(
+        MethodInfo{std::move(name), ParamKind::None, [fn](Component& c, const Arg&) {
+                     (static_cast<T&>(c).*fn)();
+                     return true;
+                   }});
     return *this;
   }
 
   template <class C, class R, class P>
   TypeBuilder& Method(std::string name, R (C::*fn)(P)) {
     using D = std::remove_cvref_t<P>;
-    info_.methods.push_back(MethodInfo{std::move(name), detail::ParamOf<P>::kind,
-                                       [fn](Component& c, const Arg& a) {
-                                         D value{};
-                                         if (!detail::ArgTo(a, value)) return false;
-                                         (static_cast<T&>(c).*fn)(value);
-                                         return true;
-                                       }});
+    info_.methods.push_back(
+        MethodInfo{std::move(name), detail::ParamOf<P>::kind, [fn](Component& c, const Arg& a) {
+                     D value{};
+                     if (!detail::ArgTo(a, value)) return false;
+                     (static_cast<T&>(c).*fn)(value);
+                     return true;
+                   }});
     return *this;
   }
 
@@ -192,10 +197,10 @@ bool Registry::Add(std::string name, void (*reflect)(TypeBuilder<T>&)) {
 #define ORCHARD_CAT2(a, b) a##b
 #define ORCHARD_CAT(a, b) ORCHARD_CAT2(a, b)
 // Registers T under NAME; the block that follows receives the builder as `r`.
-#define ORCHARD_REFLECT_NAMED(T, NAME)                                                     \
-  static void ORCHARD_CAT(orchardReflect_, __LINE__)(::engine::TypeBuilder<T> & r);        \
-  [[maybe_unused]] static const bool ORCHARD_CAT(orchardRegistered_, __LINE__) =           \
-      ::engine::Registry::Add<T>(NAME, &ORCHARD_CAT(orchardReflect_, __LINE__));           \
+#define ORCHARD_REFLECT_NAMED(T, NAME)                                              \
+  static void ORCHARD_CAT(orchardReflect_, __LINE__)(::engine::TypeBuilder<T> & r); \
+  [[maybe_unused]] static const bool ORCHARD_CAT(orchardRegistered_, __LINE__) =    \
+      ::engine::Registry::Add<T>(NAME, &ORCHARD_CAT(orchardReflect_, __LINE__));    \
   static void ORCHARD_CAT(orchardReflect_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<T> & r)
 #define ORCHARD_REFLECT(T) ORCHARD_REFLECT_NAMED(T, #T)
 

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void* Routine::promise_type::operator new(std::size_t size) { return FramePool::Allocate(size); }
+void* Routine::promise_type::operator new(std::size_t size) {
+  return FramePool::Allocate(size);
+}
 void Routine::promise_type::operator delete(void* p, std::size_t size) {
   FramePool::Free(p, size);
 }
@@ -48,7 +50,9 @@ std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept 
   return child;
 }
 
-bool RoutineHandle::running() const { return scheduler_ && scheduler_->Running(*this); }
+bool RoutineHandle::running() const {
+  return scheduler_ && scheduler_->Running(*this);
+}
 
 void RoutineHandle::Stop() {
   if (scheduler_) scheduler_->Stop(*this);
@@ -61,9 +65,12 @@ const std::string& RoutineHandle::debugName() const {
 
 bool WaitAwaiter::await_ready() {
   switch (kind) {
-    case WaitKind::Until: return !predicate || predicate();
-    case WaitKind::While: return !predicate || !predicate();
-    default: return false;
+    case WaitKind::Until:
+      return !predicate || predicate();
+    case WaitKind::While:
+      return !predicate || !predicate();
+    default:
+      return false;
   }
 }
 

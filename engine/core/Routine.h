@@ -21,8 +21,8 @@ class Routine {
   using Handle = std::coroutine_handle<promise_type>;
 
   struct promise_type {
-    RoutineState* root = nullptr;              // the started routine this frame belongs to
-    std::coroutine_handle<> continuation;      // the routine awaiting this one, if nested
+    RoutineState* root = nullptr;          // the started routine this frame belongs to
+    std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -101,12 +101,18 @@ struct WaitAwaiter {
   void await_resume() noexcept {}
 };
 
-inline WaitAwaiter WaitForSeconds(double seconds) { return {WaitKind::Seconds, seconds, {}}; }
+inline WaitAwaiter WaitForSeconds(double seconds) {
+  return {WaitKind::Seconds, seconds, {}};
+}
 inline WaitAwaiter WaitForSecondsRealtime(double seconds) {
   return {WaitKind::Realtime, seconds, {}};
 }
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline WaitAwaiter NextFrame() {
+  return {WaitKind::NextFrame, 0, {}};
+}
+inline WaitAwaiter EndOfFrame() {
+  return {WaitKind::EndOfFrame, 0, {}};
+}
 inline WaitAwaiter WaitUntil(std::function<bool()> pred) {
   return {WaitKind::Until, 0, std::move(pred)};
 }

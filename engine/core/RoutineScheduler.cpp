@@ -5,7 +5,9 @@
 
 namespace engine {
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+  StopAll();
+}
 
 RoutineState& RoutineScheduler::Allocate() {
   if (free_.empty()) {
@@ -95,12 +97,18 @@ const std::string& RoutineScheduler::Name(const RoutineHandle& h) const {
 bool RoutineScheduler::Ready(RoutineState& s) const {
   if (s.parkedFrame >= time_.frameCount()) return false;  // parked during this very frame
   switch (s.wait) {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::Seconds: return time_.time() >= s.until;
-    case WaitKind::Realtime: return time_.unscaledTime() >= s.until;
-    case WaitKind::Until: return !s.predicate || s.predicate();
-    case WaitKind::While: return !s.predicate || !s.predicate();
-    case WaitKind::EndOfFrame: return true;
+    case WaitKind::NextFrame:
+      return true;
+    case WaitKind::Seconds:
+      return time_.time() >= s.until;
+    case WaitKind::Realtime:
+      return time_.unscaledTime() >= s.until;
+    case WaitKind::Until:
+      return !s.predicate || s.predicate();
+    case WaitKind::While:
+      return !s.predicate || !s.predicate();
+    case WaitKind::EndOfFrame:
+      return true;
   }
   return true;
 }

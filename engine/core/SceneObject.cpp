@@ -48,7 +48,9 @@ void SceneObject::SetActive(bool active) {
   RefreshActivation();
 }
 
-void SceneObject::OnParentChanged(bool /*wasActive*/) { RefreshActivation(); }
+void SceneObject::OnParentChanged(bool /*wasActive*/) {
+  RefreshActivation();
+}
 
 void SceneObject::RefreshActivation() {
   const Transform* p = transform_.parent();

@@ -14,7 +14,9 @@ struct NullVisitor {
 }  // namespace detail
 
 template <class T>
-concept VisitableStruct = requires(T t, detail::NullVisitor v) { t.Visit(v); };
+concept VisitableStruct = requires(T t, detail::NullVisitor v) {
+  t.Visit(v);
+};
 
 template <VisitableStruct T>
 struct FieldCodec<T> {

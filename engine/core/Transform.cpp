@@ -44,13 +44,25 @@ glm::vec3 ToEuler(const glm::quat& q) {
 
 }  // namespace
 
-glm::quat QuatFromEuler(const glm::vec3& degrees) { return FromEuler(degrees); }
-glm::vec3 EulerFromQuat(const glm::quat& rotation) { return ToEuler(rotation); }
+glm::quat QuatFromEuler(const glm::vec3& degrees) {
+  return FromEuler(degrees);
+}
+glm::vec3 EulerFromQuat(const glm::quat& rotation) {
+  return ToEuler(rotation);
+}
 
-glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation_ = FromEuler(d); }
-glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(FromEuler(d)); }
+glm::vec3 Transform::localEulerAngles() const {
+  return ToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+  localRotation_ = FromEuler(d);
+}
+glm::vec3 Transform::eulerAngles() const {
+  return ToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+  SetRotation(FromEuler(d));
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
   glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
@@ -108,7 +120,8 @@ void Transform::Rotate(const glm::vec3& eulerDegrees) {
 
 Transform& Transform::root() {
   Transform* t = this;
-  while (t->parent_) t = t->parent_;
+  while (t->parent_)
+    t = t->parent_;
   return *t;
 }
 

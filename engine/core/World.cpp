@@ -11,7 +11,8 @@ World::World(std::uint64_t seed) : random_(seed), routines_(time_) {}
 
 World::~World() {
   tearingDown_ = true;
-  for (SceneObject* root : Roots()) DestroyNow(*root);
+  for (SceneObject* root : Roots())
+    DestroyNow(*root);
   objects_.clear();
   MergeNewSystems();
   systems_.clear();
@@ -41,7 +42,8 @@ void World::Step(double delta) {
 }
 
 void World::StepFrames(int frames, double delta) {
-  for (int i = 0; i < frames; ++i) Step(delta);
+  for (int i = 0; i < frames; ++i)
+    Step(delta);
 }
 
 void World::StepSeconds(double seconds, double delta) {
@@ -110,7 +112,9 @@ void World::LiveChanged(Component& c, bool live) {
   if (c.hasLateUpdate_) update(lateUpdaters_, &Component::lateSlot_, lateHoles_);
 }
 
-void World::QueueStart(Component& c) { startQueue_.emplace_back(&c); }
+void World::QueueStart(Component& c) {
+  startQueue_.emplace_back(&c);
+}
 
 void World::AttachComponent(Component& c) {
   if (!c.type_) c.type_ = Registry::Find(std::type_index(typeid(c)));
@@ -214,7 +218,8 @@ SceneObject* World::Instantiate(const SceneObject& original, Transform* parent) 
   std::vector<std::pair<const Component*, Component*>> pairs;
   CopyTree(*this, original, root, ctx, pairs);
   for (auto& [from, to] : pairs) {
-    for (const FieldInfo* f : from->type()->AllFields()) f->copy(*from, *to, ctx);
+    for (const FieldInfo* f : from->type()->AllFields())
+      f->copy(*from, *to, ctx);
   }
   FinishBuilding(root);
   return &root;
@@ -229,7 +234,8 @@ SceneObject* World::Instantiate(const SceneObject& original, const glm::vec3& po
   root.transform().SetPosition(position);
   root.transform().SetRotation(rotation);
   for (auto& [from, to] : pairs) {
-    for (const FieldInfo* f : from->type()->AllFields()) f->copy(*from, *to, ctx);
+    for (const FieldInfo* f : from->type()->AllFields())
+      f->copy(*from, *to, ctx);
   }
   FinishBuilding(root);
   return &root;
@@ -253,7 +259,9 @@ void World::DestroyImmediate(SceneObject* object) {
   if (object) DestroyNow(*object);
 }
 
-void World::DontDestroyOnLoad(SceneObject& object) { object.transform().root().gameObject().keepOnLoad_ = true; }
+void World::DontDestroyOnLoad(SceneObject& object) {
+  object.transform().root().gameObject().keepOnLoad_ = true;
+}
 
 void World::RunDestroys() {
   if (!timedDestroys_.empty()) {
@@ -289,14 +297,16 @@ void World::RunDestroys() {
   }
   if (objects_.size() > 64 && live_ * 2 < objects_.size()) {
     std::erase_if(objects_, [](const auto& o) { return !o; });
-    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+      objects_[i]->worldIndex_ = i;
   }
 }
 
 namespace {
 void MarkTree(SceneObject& o, std::vector<SceneObject*>& out) {
   out.push_back(&o);
-  for (Transform* c : o.transform().children()) MarkTree(c->gameObject(), out);
+  for (Transform* c : o.transform().children())
+    MarkTree(c->gameObject(), out);
 }
 }  // namespace
 
@@ -307,7 +317,8 @@ void World::DestroyNow(SceneObject& object) {
   // Disable parent-first while the objects still exist, then tell every component.
   object.destroyPending_ = true;
   object.RefreshActivation();
-  for (SceneObject* o : tree) o->destroyPending_ = true;
+  for (SceneObject* o : tree)
+    o->destroyPending_ = true;
   for (SceneObject* o : tree) {
     for (auto& c : o->components_) {
       c->RunDisable();
@@ -415,7 +426,8 @@ void World::NotifySceneLoaded() {
   Notify([](WorldSystem& s) { s.SceneLoaded(); });
   // Systems the new scene's components made while a phase runs have not joined the walk yet,
   // but must hear of the load too.
-  for (std::size_t i = 0; i < newSystems_.size(); ++i) newSystems_[i]->SceneLoaded();
+  for (std::size_t i = 0; i < newSystems_.size(); ++i)
+    newSystems_[i]->SceneLoaded();
 }
 
 // A system made while the world walks its systems (say, by the first collider of a scene) joins
@@ -428,7 +440,8 @@ void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system)
 
 void World::MergeNewSystems() {
   if (newSystems_.empty()) return;
-  for (auto& s : newSystems_) systems_.push_back(std::move(s));
+  for (auto& s : newSystems_)
+    systems_.push_back(std::move(s));
   newSystems_.clear();
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a->order() < b->order(); });

@@ -145,7 +145,8 @@ class World {
   void MergeNewSystems();
   template <class F>
   void ForEachSystem(F&& f) {
-    for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+      f(*systems_[i]);
   }
   std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
   bool paused_ = false;
@@ -178,7 +179,8 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   for (const auto& o : objects_) {
     if (!o || o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) continue;
-    for (T* c : o->GetComponents<T>()) out.push_back(c);
+    for (T* c : o->GetComponents<T>())
+      out.push_back(c);
   }
   return out;
 }

@@ -9,13 +9,13 @@ class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
   virtual int order() const { return 0; }
-  virtual void PreUpdate() {}     // after Start, before Update (trigger events)
-  virtual void PostUpdate() {}    // after Update and routines, before LateUpdate (agents, tweens)
-  virtual void EndOfFrame() {}    // after LateUpdate and end-of-frame routines
-  virtual void FrameEnd() {}      // after destruction: commit the frame (store)
+  virtual void PreUpdate() {}   // after Start, before Update (trigger events)
+  virtual void PostUpdate() {}  // after Update and routines, before LateUpdate (agents, tweens)
+  virtual void EndOfFrame() {}  // after LateUpdate and end-of-frame routines
+  virtual void FrameEnd() {}    // after destruction: commit the frame (store)
   virtual void ApplicationPause(bool /*paused*/) {}
   virtual void Quit() {}
-  virtual void SceneLoaded() {}   // a scene finished loading and its objects are active
+  virtual void SceneLoaded() {}  // a scene finished loading and its objects are active
 };
 
 }  // namespace engine

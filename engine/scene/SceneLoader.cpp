@@ -43,7 +43,8 @@ class Builder final : public FieldReadContext {
   }
   // Removes everything a failed build made.
   void Cleanup() {
-    for (SceneObject* o : created_) world_.DestroyImmediate(o);
+    for (SceneObject* o : created_)
+      world_.DestroyImmediate(o);
     created_.clear();
   }
 
@@ -104,7 +105,8 @@ std::string Builder::JoinPath() const {
 bool Builder::CheckKeys(const Json& def, std::initializer_list<const char*> allowed) {
   for (auto it = def.begin(); it != def.end(); ++it) {
     bool known = false;
-    for (const char* a : allowed) known = known || it.key() == a;
+    for (const char* a : allowed)
+      known = known || it.key() == a;
     if (!known) {
       PathScope scope(*this, "." + it.key());
       Fail("unknown key '" + it.key() + "'");
@@ -173,13 +175,15 @@ bool Builder::Expand(const Json& def, Json& out, int depth) {
           }
         }
         if (target) {
-          for (auto f = over.begin(); f != over.end(); ++f) (*target)[f.key()] = *f;
+          for (auto f = over.begin(); f != over.end(); ++f)
+            (*target)[f.key()] = *f;
         } else {
           comps.push_back(over);
         }
       }
     } else if (k == "children" && kv->is_array() && base.contains("children")) {
-      for (const Json& c : *kv) base["children"].push_back(c);
+      for (const Json& c : *kv)
+        base["children"].push_back(c);
     } else if (k == "id") {
       continue;  // the use-site id belongs to the outer scope, handled by the caller
     } else {
@@ -251,7 +255,8 @@ SceneObject* Builder::BuildObject(const Json& rawDef, Transform* parent, Scope& 
   if (!parent) created_.push_back(&o);
   if (auto it = rawDef.find("id"); it != rawDef.end()) {
     PathScope ps(*this, ".id");
-    if (!it->is_string() || it->get<std::string>().empty()) return Error("a non-empty id string"), nullptr;
+    if (!it->is_string() || it->get<std::string>().empty())
+      return Error("a non-empty id string"), nullptr;
     const std::string id = it->get<std::string>();
     if (scope.ids.count(id)) return Fail("duplicate id '" + id + "'"), nullptr;
     scope.ids[id] = &o;
@@ -346,7 +351,8 @@ bool Builder::Run(const Json& doc, SceneBuild& out) {
   if (auto t = doc.find("templates"); t != doc.end()) {
     PathScope ts(*this, "templates");
     if (!t->is_object()) return Error("an object of named templates"), false;
-    for (auto it = t->begin(); it != t->end(); ++it) templateDefs_[it.key()] = &*it;
+    for (auto it = t->begin(); it != t->end(); ++it)
+      templateDefs_[it.key()] = &*it;
     SceneObject& holder = world_.CreateDormant("Templates");
     created_.push_back(&holder);
     out.templates = &holder;
@@ -360,7 +366,8 @@ bool Builder::Run(const Json& doc, SceneBuild& out) {
     }
   }
   auto objects = doc.find("objects");
-  if (objects == doc.end()) return Fail("missing \"objects\" (an array; [] for an empty scene)"), false;
+  if (objects == doc.end())
+    return Fail("missing \"objects\" (an array; [] for an empty scene)"), false;
   {
     PathScope os(*this, "objects");
     if (!objects->is_array()) return Error("an array of objects"), false;
@@ -439,7 +446,8 @@ void SceneLoader::Activate(World& world, SceneBuild& build) {
 }
 
 void SceneLoader::Discard(World& world, SceneBuild& build) {
-  for (auto& root : build.roots) world.DestroyImmediate(root.get());
+  for (auto& root : build.roots)
+    world.DestroyImmediate(root.get());
   world.DestroyImmediate(build.templates.get());
   build = {};
 }

@@ -32,10 +32,12 @@ bool Scenes::LoadBuildList(const std::string& path, SceneError& error) {
 
 // The new build is marked kept while the old scene unloads, then becomes an ordinary scene.
 void Scenes::Replace(SceneBuild& build, int index, const std::string& path) {
-  for (auto& r : build.roots) world_.DontDestroyOnLoad(*r);
+  for (auto& r : build.roots)
+    world_.DontDestroyOnLoad(*r);
   if (build.templates) world_.DontDestroyOnLoad(*build.templates);
   world_.UnloadSceneObjects();
-  for (auto& r : build.roots) world_.KeepOnLoad(*r, false);
+  for (auto& r : build.roots)
+    world_.KeepOnLoad(*r, false);
   if (build.templates) world_.KeepOnLoad(*build.templates, false);
   active_ = index;
   activePath_ = path;
@@ -56,8 +58,8 @@ bool Scenes::LoadFileNow(const std::string& path, SceneError& error) {
 
 bool Scenes::LoadNow(int index, SceneError& error) {
   if (index < 0 || index >= sceneCount()) {
-    error = SceneError{"build list", "", 0, 0,
-                       "no scene with build index " + std::to_string(index)};
+    error =
+        SceneError{"build list", "", 0, 0, "no scene with build index " + std::to_string(index)};
     return false;
   }
   if (!LoadFileNow(files_[static_cast<std::size_t>(index)], error)) return false;
@@ -65,7 +67,9 @@ bool Scenes::LoadNow(int index, SceneError& error) {
   return true;
 }
 
-void Scenes::Load(int index) { pendingLoad_ = index; }
+void Scenes::Load(int index) {
+  pendingLoad_ = index;
+}
 
 std::shared_ptr<SceneLoadOperation> Scenes::LoadAsync(int index) {
   auto op = std::make_shared<SceneLoadOperation>();
@@ -101,7 +105,8 @@ void Scenes::Advance(SceneLoadOperation& op) {
     case 2:
       if (!SceneLoader::Build(world_, op.doc_, file, op.build_, op.error_)) return fail(op.error_);
       // Held builds must survive other loads until they are activated.
-      for (auto& r : op.build_.roots) world_.DontDestroyOnLoad(*r);
+      for (auto& r : op.build_.roots)
+        world_.DontDestroyOnLoad(*r);
       if (op.build_.templates) world_.DontDestroyOnLoad(*op.build_.templates);
       op.progress_ = 0.9f;
       break;

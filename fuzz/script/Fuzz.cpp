@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::World world;
   engine::SceneError error;
   engine::SceneLoader::LoadText(world, R"({"objects": [{"id": "a", "name": "A",
-      "children": [{"name": "B", "tag": "T"}]}]})", "fuzz", error);
+      "children": [{"name": "B", "tag": "T"}]}]})",
+                                "fuzz", error);
   std::ostringstream out;
   app::Automation automation(world, out);
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -32,7 +32,9 @@ ORCHARD_REFLECT(Lamp) {
   r.Method("Brighten", &Lamp::Brighten);
   r.Method("Reset", &Lamp::Reset);
 }
-ORCHARD_REFLECT(Button) { r.Method("Click", &Button::Click); }
+ORCHARD_REFLECT(Button) {
+  r.Method("Click", &Button::Click);
+}
 
 namespace {
 
@@ -53,10 +55,12 @@ class AutomationTest : public ::testing::Test {
     std::istringstream in(script);
     std::string line;
     int n = 0;
-    while (std::getline(in, line)) automation.Execute(line, ++n);
+    while (std::getline(in, line))
+      automation.Execute(line, ++n);
     std::vector<Json> lines;
     std::istringstream produced(out.str());
-    while (std::getline(produced, line)) lines.push_back(Json::parse(line));
+    while (std::getline(produced, line))
+      lines.push_back(Json::parse(line));
     out.str("");
     return lines;
   }
@@ -102,12 +106,12 @@ TEST_F(AutomationTest, BadLinesReportTheirLineNumber) {
 }
 
 TEST_F(AutomationTest, CallsClicksAndInspects) {
-  auto lines = Run(
-      "call #lamp Lamp SetLit true\n"
-      "call Room/Lamp Lamp Brighten 4\n"
-      "click #switch\n"
-      "inspect #lamp\n"
-      "find Light\n");
+  auto lines =
+      Run("call #lamp Lamp SetLit true\n"
+          "call Room/Lamp Lamp Brighten 4\n"
+          "click #switch\n"
+          "inspect #lamp\n"
+          "find Light\n");
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_TRUE(lamp->lit);
   EXPECT_EQ(lamp->brightness, 7);

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/runner/Game.h"
 #include "app/demo/DemoZone.h"
+#include "app/runner/Game.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -26,7 +26,8 @@ TEST(EngineDemo, AgentsWanderTheZoneReactsAndTweensPlay) {
   engine::World& world = game.world();
 
   int agents = 0;
-  while (world.Find("#agent" + std::to_string(agents))) ++agents;
+  while (world.Find("#agent" + std::to_string(agents)))
+    ++agents;
   EXPECT_GE(agents, 20);
   engine::SceneObject* agent0 = world.Find("#agent0");
   engine::SceneObject* beacon = world.Find("#beacon");

@@ -188,7 +188,8 @@ TEST_F(RoutineTest, WaitUntilChecksEachFrameAndPassesAtOnceWhenTrue) {
 
 TEST_F(RoutineTest, ResumptionOrderIsOrderOfLastSuspension) {
   auto tick = [&](std::string name, int delayFrames) -> Routine {
-    for (int i = 0; i < delayFrames; ++i) co_await NextFrame();
+    for (int i = 0; i < delayFrames; ++i)
+      co_await NextFrame();
     for (;;) {
       log.push_back(name);
       co_await NextFrame();
