@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -113,11 +114,26 @@ inline WaitAwaiter NextFrame() {
 inline WaitAwaiter EndOfFrame() {
   return {WaitKind::EndOfFrame, 0, {}};
 }
-inline WaitAwaiter WaitUntil(std::function<bool()> pred) {
-  return {WaitKind::Until, 0, std::move(pred)};
+// g++ 12 destroys a temporary of a co_await expression twice when the routine is stopped while it
+// waits there. A condition written in place must therefore hold nothing with a destructor
+// (capture by reference or raw pointer); one that owns something (a Ref, a string) must be a
+// named local passed in. The check below turns the crash into a compile error.
+template <class P>
+constexpr void CheckWaitCondition() {
+  static_assert(std::is_lvalue_reference_v<P> ||
+                    std::is_trivially_destructible_v<std::remove_cvref_t<P>>,
+                "a condition written in a co_await must not own anything: capture by reference, "
+                "or name it in a local variable first");
 }
-inline WaitAwaiter WaitWhile(std::function<bool()> pred) {
-  return {WaitKind::While, 0, std::move(pred)};
+template <class P>
+WaitAwaiter WaitUntil(P&& pred) {
+  CheckWaitCondition<P>();
+  return {WaitKind::Until, 0, std::function<bool()>(std::forward<P>(pred))};
+}
+template <class P>
+WaitAwaiter WaitWhile(P&& pred) {
+  CheckWaitCondition<P>();
+  return {WaitKind::While, 0, std::function<bool()>(std::forward<P>(pred))};
 }
 
 }  // namespace engine

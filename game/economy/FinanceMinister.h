@@ -1,17 +1,27 @@
 #pragma once
-// The game's single cash balance. Stand-in: an in-memory balance, not yet persisted or broadcast.
+// The game's single cash balance (one for all towns), kept in the persistent store under "cash"
+// and read from it on every access; every change is published as decimal text.
+#include <string>
+
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "game/economy/StoredInt.h"
 
 class FinanceMinister : public engine::Component {
  public:
+  static constexpr const char* CASH_KEY = "cash";
+
   // The shared instance, set at creation.
   static FinanceMinister* Main;
 
-  int inititalAmount = 0;
+  // ---- scene fields ----
+  int inititalAmount = 0;                    // the balance before anything was stored
+  engine::Event<std::string> cashBroadcast;  // at creation and after every change
 
-  int Cash() const { return cash_; }
-  void SetCash(int value) { cash_ = value; }
-  // False (and nothing changes) when the balance is below `amount`.
+  int Cash() const;
+  // Stores the balance and publishes it.
+  void SetCash(int value);
+  // False (and nothing changes) when the balance is below `amount`; may leave 0.
   bool Purchase(int amount);
   void Credit(int amount);
   // Never goes below zero.
@@ -22,5 +32,5 @@ class FinanceMinister : public engine::Component {
   void OnDestroy() override;
 
  private:
-  int cash_ = 0;
+  StoredInt balance_;
 };

@@ -3,13 +3,13 @@
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
 #include "game/goods/Item.h"
+#include "game/population/Player.h"
 
 namespace {
-// The player's actor when `other` belongs to the player, else null. The player is told apart by
-// its tag until the player has a component type of its own to look for.
+// The player when `other` belongs to it, else null. Links into game_population, which every
+// executable that holds facilities already links.
 Actor* PlayerOf(engine::Collider& other) {
-  if (!other.gameObject().CompareTag(Actor::PLAYER)) return nullptr;
-  return other.gameObject().GetComponent<Actor>();
+  return other.gameObject().GetComponent<Player>();
 }
 }  // namespace
 

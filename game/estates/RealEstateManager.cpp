@@ -7,6 +7,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/store/Prefs.h"
+#include "game/population/ActorManager.h"
 #include "game/shell/AudioManager.h"
 
 const std::string& RealEstateManager::TownKey() const {
@@ -111,8 +112,9 @@ void RealEstateManager::AddCustomerEstate(ItemType type, RealEstate& realEstate)
 }
 
 // Tells the town's actor manager that the number of customers it may admit can have changed.
-// The town has no actor manager yet, so there is nobody to tell.
-void RealEstateManager::RePopulateCustomers() {}
+void RealEstateManager::RePopulateCustomers() {
+  if (town && town->actorManager) town->actorManager->RePopulateCustomers();
+}
 
 int RealEstateManager::AvailableStalls() const {
   return static_cast<int>(std::count_if(estatesDatabase.begin(), estatesDatabase.end(),

@@ -1,14 +1,131 @@
 #include "game/population/ActorManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
 #include "game/population/Customer.h"
 #include "game/population/Town.h"
 
 ORCHARD_REFLECT(ActorManager) {
   r.Field("town", &ActorManager::town);
+  r.Field("customerParent", &ActorManager::customerParent);
+  r.Field("customerTemplate", &ActorManager::customerTemplate);
+  r.Field("customersPerStall", &ActorManager::customersPerStall);
+  r.Field("customerDelay", &ActorManager::customerDelay);
+  r.Field("minBudget", &ActorManager::minBudget);
+  r.Field("maxBudget", &ActorManager::maxBudget);
+  r.Field("allowCustomers", &ActorManager::allowCustomers);
   r.Method("RePopulateCustomers", &ActorManager::RePopulateCustomers);
+}
+
+// ---- start and release ----------------------------------------------------------------------
+
+void ActorManager::Start() {
+  StartRoutine(StartUp(), "ActorManager.Start");
+}
+
+engine::Routine ActorManager::StartUp() {
+  co_await engine::WaitForSeconds(1);
+  CalculateCustomers();
+  StartRoutine(ReleaseCustomers(), "ActorManager.Release");
+  // The first release builds the entrances; hired workers are restored from them, here, once
+  // workers exist.
+  co_await engine::WaitWhile([this] { return landEntrances.empty(); });
+}
+
+engine::Routine ActorManager::ReleaseCustomers() {
+  while (true) {
+    if (static_cast<int>(liberatedCustomers.size()) < allowedCustomers) {
+      co_await engine::WaitUntil([this] { return allowCustomers; });
+      LiberateCustomer();
+    }
+    co_await engine::WaitForSeconds(customerDelay);
+  }
+}
+
+void ActorManager::CalculateCustomers() {
+  RealEstateManager* registry = Registry();
+  allowedCustomers = registry ? registry->AvailableStalls() * customersPerStall : 0;
+}
+
+void ActorManager::LiberateCustomer() {
+  std::erase_if(enslavedCustomers, [](const engine::Ref<Customer>& c) { return !c; });
+  if (enslavedCustomers.empty()) BringCustomer();
+  if (enslavedCustomers.empty()) return;  // no template: BringCustomer said why
+  Customer* customer = enslavedCustomers.front().get();
+  enslavedCustomers.pop_front();
+  engine::SceneObject& object = customer->gameObject();
+  object.SetStatic(false);
+  object.transform().SetPosition(LandEntrance());
+  object.SetActive(true);
+  customer->BeginShopping();
+  liberatedCustomers.emplace_back(customer);
+}
+
+void ActorManager::BringCustomer() {
+  if (Customer* customer = MakeCustomer()) EnslaveCustomer(customer);
+}
+
+void ActorManager::EnslaveCustomer(Customer* customer) {
+  if (!customer) return;
+  engine::SceneObject& object = customer->gameObject();
+  object.SetActive(false);
+  object.transform().SetLocalPosition(LandEntrance());
+  object.SetStatic(true);
+  enslavedCustomers.push_back(customer);
+}
+
+void ActorManager::RePopulateCustomers() {
+  CalculateCustomers();
+  const int missing = allowedCustomers - static_cast<int>(enslavedCustomers.size()) -
+                      static_cast<int>(liberatedCustomers.size());
+  for (int i = 0; i < missing; ++i) {
+    Customer* customer = MakeCustomer();
+    if (!customer) return;
+    engine::SceneObject& object = customer->gameObject();
+    object.SetStatic(true);
+    object.SetActive(false);
+    enslavedCustomers.push_back(customer);
+  }
+}
+
+Customer* ActorManager::MakeCustomer() {
+  if (!customerTemplate) {
+    engine::Log::Error("ActorManager '" + gameObject().Path() + "': no customerTemplate to copy");
+    return nullptr;
+  }
+  engine::SceneObject* copy = Instantiate(*customerTemplate, customerParent.get());
+  Customer* customer = copy ? copy->GetComponent<Customer>() : nullptr;
+  if (!customer) {
+    engine::Log::Error("ActorManager '" + gameObject().Path() +
+                       "': customerTemplate has no Customer component");
+    if (copy) Destroy(copy);
+    return nullptr;
+  }
+  customer->Init(this);
+  return customer;
+}
+
+// ---- for customers --------------------------------------------------------------------------
+
+void ActorManager::DoneShopping(Customer* customer) {
+  std::erase_if(liberatedCustomers,
+                [customer](const engine::Ref<Customer>& c) { return !c || c.get() == customer; });
+}
+
+std::vector<RealEstateManager::CustomerGoal> ActorManager::RequestTasks() {
+  const int budget = random().Range(minBudget, maxBudget);
+  RealEstateManager* registry = Registry();
+  return registry ? registry->RandomCustomerGoals(budget)
+                  : std::vector<RealEstateManager::CustomerGoal>{};
+}
+
+RealEstate* ActorManager::RequestCheckout() {
+  RealEstateManager* registry = Registry();
+  return registry ? registry->Counter() : nullptr;
 }
 
 glm::vec3 ActorManager::LandEntrance() {
@@ -25,11 +142,8 @@ glm::vec3 ActorManager::LandEntrance() {
   return landEntrances[static_cast<std::size_t>(pick)];
 }
 
-void ActorManager::EnslaveCustomer(Customer* customer) {
-  if (!customer) return;
-  engine::SceneObject& object = customer->gameObject();
-  object.SetActive(false);
-  object.transform().SetLocalPosition(LandEntrance());
-  object.SetStatic(true);
-  enslavedCustomers.push_back(customer);
+RealEstateManager* ActorManager::Registry() const {
+  if (town && town->realEstateManager) return town->realEstateManager.get();
+  engine::Log::Error("ActorManager '" + gameObject().Path() + "': the town has no registry");
+  return nullptr;
 }

@@ -239,3 +239,23 @@ TEST_F(RoutineTest, DestroyedOwnerStopsRoutineAndCapturedRefReadsNone) {
 }
 
 }  // namespace
+
+namespace {
+// A condition that owns a handle, stopped while it waits: the handle is released exactly once.
+TEST(RoutineConditions, NamedOwningConditionSurvivesAStopWhileWaiting) {
+  World world;
+  auto& host = world.CreateObject("host").AddComponent<Host>();
+  auto& other = world.CreateObject("other");
+  Ref<SceneObject> watched = &other;
+  auto routine = [](Ref<SceneObject> target) -> Routine {
+    auto gone = [target] { return !target; };
+    co_await WaitUntil(gone);
+  };
+  auto h = host.StartRoutine(routine(watched));
+  world.Step();
+  h.Stop();
+  world.Destroy(&other);
+  world.Step();
+  EXPECT_FALSE(watched);  // a double release would have freed the handle's cell early
+}
+}  // namespace

@@ -4,6 +4,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/economy/FinanceMinister.h"
 #include "game/estates/Dustbin.h"
+#include "game/population/Player.h"
 
 namespace {
 
@@ -19,8 +20,9 @@ class Dustbins : public EstatesWorld {
     bin->pocket = &world.CreateObject("Pocket", &binObject.transform()).transform();
     world.Step();
   }
-  TestActor& Visitor(const std::string& tag, int items) {
-    TestActor& actor = MakeActor(tag, 6);
+  // The bin looks for the Player component, so the player visitor is a real one.
+  Actor& Visitor(const std::string& tag, int items) {
+    Actor& actor = tag == "Player" ? MakePlayer() : static_cast<Actor&>(MakeActor(tag, 6));
     actor.gameObject().AddComponent<engine::SphereCollider>().radius = 0.5f;
     actor.transform().SetPosition({10, 0, 0});
     actor.releasePerSecond = 4;
@@ -31,12 +33,18 @@ class Dustbins : public EstatesWorld {
     return actor;
   }
 
+  Player& MakePlayer() {
+    Player& player = MakeStackObject("Player", 6, "Player").AddComponent<Player>();
+    player.playerLevels = {PlayerLevel{6, 4, 0.3f, 4, 0.1f, 4}};
+    return player;
+  }
+
   FinanceMinister* finance = nullptr;
   Dustbin* bin = nullptr;
 };
 
 TEST_F(Dustbins, ThePlayersItemsGoFromTheTopAtItsGivingRateWithoutPay) {
-  TestActor& player = Visitor("Player", 6);
+  Actor& player = Visitor("Player", 6);
   const int cash = finance->Cash();
   const int pooled = manager->PoolCapacity();
   player.transform().SetPosition({0, 0, 0});
@@ -53,7 +61,7 @@ TEST_F(Dustbins, ThePlayersItemsGoFromTheTopAtItsGivingRateWithoutPay) {
 }
 
 TEST_F(Dustbins, APlayerThatLeavesKeepsTheRest) {
-  TestActor& player = Visitor("Player", 6);
+  Actor& player = Visitor("Player", 6);
   player.transform().SetPosition({0, 0, 0});
   world.StepSeconds(0.37);
   player.transform().SetPosition({10, 0, 0});
@@ -62,7 +70,7 @@ TEST_F(Dustbins, APlayerThatLeavesKeepsTheRest) {
 }
 
 TEST_F(Dustbins, OthersPassWithoutEffect) {
-  TestActor& worker = Visitor("Worker", 4);
+  Actor& worker = Visitor("Worker", 4);
   worker.transform().SetPosition({0, 0, 0});
   world.StepSeconds(1);
   EXPECT_EQ(Kinds(worker), "AAJJ..");

@@ -1,0 +1,30 @@
+#pragma once
+// The purchase point that hires a town's cashier: once its price is paid in, the cashier flag is
+// stored and the counter wakes its cashier.
+#include <string>
+
+#include "game/economy/PurchasePoint.h"
+
+class Counter;
+
+class CashierHirer : public PurchasePoint {
+ public:
+  static constexpr const char* CASHIER_KEY = "town1Cashier";
+
+  // ---- scene fields ----
+  engine::Ref<Counter> counter;
+  std::string cashierKey;  // prefix of this point's deposit key
+
+  // The flag the counter reads: its town's key + "Cashier" ("town1Cashier" in the first town),
+  // or CASHIER_KEY when the counter has no town.
+  std::string HiredKey() const;
+
+ protected:
+  std::string DepositKey() const override;
+  // A hirer still on show after the hire takes no more cash.
+  bool ForSale() const override;
+  void CompleteDeal() override;
+
+ private:
+  void AwakenCashier();
+};

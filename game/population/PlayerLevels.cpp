@@ -1,0 +1,127 @@
+// The player's persistent levels, their prices and purchases, and the values derived from them.
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/store/Prefs.h"
+#include "game/economy/FinanceMinister.h"
+#include "game/population/Player.h"
+#include "game/services/FirebaseManager.h"
+
+namespace {
+
+int ReadLevel(const engine::World& world, std::string_view key) {
+  const engine::Prefs* prefs = world.Get<engine::Prefs>();
+  return prefs ? prefs->GetInt(key, 0) : 0;
+}
+
+void WriteLevel(engine::World& world, std::string_view key, int level) {
+  if (engine::Prefs* prefs = world.Get<engine::Prefs>()) {
+    prefs->SetInt(key, level);
+  } else {
+    engine::Log::Warning("Player: no store, level \"" + std::string(key) + "\" is not kept");
+  }
+}
+
+// base + increment × level, held at the int32 range instead of overflowing.
+std::int32_t LevelPrice(std::int32_t base, std::int32_t increment, int level) {
+  const long long price = static_cast<long long>(base) + static_cast<long long>(increment) * level;
+  return static_cast<std::int32_t>(std::clamp<long long>(
+      price, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+void LogAnalytics(const std::string& name) {
+  if (auto* sink = TorvaskAssets::Firebase::FirebaseManager::Main) sink->LogEvent(name);
+}
+
+}  // namespace
+
+int Player::SpeedLevel() const {
+  return ReadLevel(world(), SPEED_UPGRADE);
+}
+void Player::SetSpeedLevel(int level) {
+  WriteLevel(world(), SPEED_UPGRADE, level);
+}
+int Player::CapacityLevel() const {
+  return ReadLevel(world(), CAPACITY_UPGRADE);
+}
+void Player::SetCapacityLevel(int level) {
+  WriteLevel(world(), CAPACITY_UPGRADE, level);
+}
+
+std::int32_t Player::SpeedPrice() const {
+  return LevelPrice(speedPrice, speedIncrement, SpeedLevel());
+}
+
+std::int32_t Player::CapacityPrice() const {
+  return LevelPrice(capacityPrice, capacityIncrement, CapacityLevel());
+}
+
+std::array<int, 5> Player::FetchStatsLevel() const {
+  return {CapacityLevel() + 1, SpeedLevel() + 1, CapacityPrice(), SpeedPrice(),
+          static_cast<int>(playerLevels.size())};
+}
+
+const PlayerLevel* Player::Row(int level, std::string_view key) const {
+  if (playerLevels.empty()) {
+    engine::Log::Error("Player on " + gameObject().Path() + ": playerLevels has no rows");
+    return nullptr;
+  }
+  const int last = static_cast<int>(playerLevels.size()) - 1;
+  const int row = std::clamp(level, 0, last);
+  if (row != level) {
+    engine::Log::Error("Player on " + gameObject().Path() + ": stored \"" + std::string(key) +
+                       "\" = " + std::to_string(level) + " has no row in playerLevels (" +
+                       std::to_string(last + 1) + " rows); using row " + std::to_string(row));
+  }
+  return &playerLevels[static_cast<std::size_t>(row)];
+}
+
+void Player::EvaluateSpeed() {
+  const PlayerLevel* row = Row(SpeedLevel(), SPEED_UPGRADE);
+  if (!row) return;
+  fetchPerSecond = row->fetchFrequency;
+  fetchDuration = row->fetchDuration;
+  releasePerSecond = row->releaseFrequency;
+  releaseDuration = row->releaseDuration;
+  const float bonus = row->speed * speedBoost / 100;
+  speed = row->speed + (speedBoosted ? bonus : 0.0f) + (scootyBoosted ? bonus : 0.0f);
+}
+
+void Player::EvaluateCapacity() {
+  const PlayerLevel* row = Row(CapacityLevel(), CAPACITY_UPGRADE);
+  if (!row) return;
+  const int slots =
+      row->capacity + (capacityBoosted ? capacityBoost : 0) + (scootyBoosted ? capacityBoost : 0);
+  AdjustCapacity(slots);
+  ReAdjustInventoryPositions();
+}
+
+void Player::BlitzSpeed() {
+  if (!FinanceMinister::Main || !FinanceMinister::Main->Purchase(SpeedPrice())) {
+    NoMoreCash();
+    return;
+  }
+  SetSpeedLevel(SpeedLevel() + 1);
+  LogAnalytics("upgrade_player_speed_" + std::to_string(SpeedLevel()));
+  EvaluateSpeed();
+}
+
+void Player::FarmersCarry() {
+  if (!FinanceMinister::Main || !FinanceMinister::Main->Purchase(CapacityPrice())) {
+    NoMoreCash();
+    return;
+  }
+  SetCapacityLevel(CapacityLevel() + 1);
+  LogAnalytics("upgrade_player_capacity_" + std::to_string(CapacityLevel()));
+  EvaluateCapacity();
+  MaxText();
+}
+
+void Player::NoMoreCash() {
+  TransitionManager* panel =
+      transitionManager ? transitionManager.get() : TransitionManager::Instance;
+  if (panel) panel->NoMoreCashTransition("Forward");
+}
