@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/runner/GameCommands.h"
 #include "app/runner/GameInspectors.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/core/Log.h"
@@ -29,6 +30,7 @@ Game::Game(const Options& options, std::string assets, std::ostream& out)
       world_(std::make_unique<engine::World>(options.seed)),
       automation_(std::make_unique<Automation>(*world_, out)) {
   AddGameInspectors(*automation_);
+  AddGameCommands(*automation_, *world_);
   // `stick` moves every on-screen joystick, as a thumb on the screen would.
   automation_->SetStickSink([this](float x, float z) {
     for (auto* stick : world_->FindObjectsOfType<engine::Joystick>(true))
