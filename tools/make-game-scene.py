@@ -286,9 +286,12 @@ def lot(pos, size):
                  shadows=False)
 
 
-def facility_group(oid, pos, facility):
+def facility_group(oid, pos, facility, *extra):
+    children = ([facility] if facility else []) + list(extra)
+    if oid in PRICES:
+        children.append(comissionaire(oid, pos[0]))
     return group(f"{oid[0].upper()}{oid[1:]}Group", (pos[0], 0, pos[1]), oid=f"{oid}Group",
-                 children=[facility] if facility else [])
+                 children=children)
 
 
 STALL_TEMPLATE = {"Apple_Fruit": "AppleStall", "Apple_Juice": "JuiceStall",
@@ -319,17 +322,19 @@ def town1_facilities():
     for oid, (x, z) in FACTORY_LOTS:  # factories come later; their lots are kept free
         groups.append(facility_group(oid, (x, z), None))
         lots.append(lot((x, z), (3.2, 3.0)))
-    groups.append(facility_group("counter", COUNTER_POS, None))
+    groups.append(facility_group("counter", COUNTER_POS, counter(), cashier_hirer()))
     lots.append(lot(COUNTER_POS, (3.0, 1.8)))
     groups.append(facility_group("dustbin", DUSTBIN_POS, facility("dustbin", "Dustbin", None, 0)))
     return groups, lots
 
 
 def properties():
-    props = [{"property": f"#tree{i}", "comissionaire": None, "key": f"tree{i}",
+    def point(oid):
+        return f"#{oid}Buy" if oid in PRICES else None
+    props = [{"property": f"#tree{i}", "comissionaire": point(f"tree{i}"), "key": f"tree{i}",
               "acquired": f"tree{i}" in OWNED} for i in range(len(TREES))]
-    props += [{"property": f"#{oid}", "comissionaire": None, "key": oid, "acquired": oid in OWNED}
-              for oid, _, _ in STALLS]
+    props += [{"property": f"#{oid}", "comissionaire": point(oid), "key": oid,
+               "acquired": oid in OWNED} for oid, _, _ in STALLS]
     props.append({"property": "#dustbin", "comissionaire": None, "key": "dustbin",
                   "acquired": True})
     return props
@@ -452,9 +457,12 @@ def town1():
         entrance(),
         group("Registry", oid="registry", components=[
             {"type": "RealEstateManager", "town": "#town1", "realEstates": properties(),
-             "counter": None}]),
+             "counter": "#counter:Counter"}]),
         group("Population", oid="population", components=[
-            {"type": "ActorManager", "town": "#town1"}]),
+            {"type": "ActorManager", "town": "#town1", "customerParent": "#customers",
+             "customerTemplate": "$Customer", "customersPerStall": 2, "customerDelay": 2.5,
+             "minBudget": 8, "maxBudget": 40, "allowCustomers": True}], children=[
+            group("Customers", oid="customers")]),
         group("Facilities", children=facilities), decor()])
 
 
@@ -502,6 +510,254 @@ def lands():
          "landEntrances": ["#entrance0", "#entrance1"]}])
 
 
+# ---- interface and cash ------------------------------------------------------------------------
+def rect(size, pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False):
+    r = {"type": "RectTransform", "anchoredPosition": list(pos), "sizeDelta": list(size),
+         "pivot": list(pivot)}
+    if stretch:
+        r.update({"anchorMin": [0, 0], "anchorMax": [1, 1]})
+    else:
+        r.update({"anchorMin": list(anchor), "anchorMax": list(anchor)})
+    return r
+
+
+def label(name, text, size, pos=(0, 0), font=40, color=WHITE, oid=None, anchor=(0.5, 0.5)):
+    return group(name, oid=oid, components=[
+        rect(size, pos, anchor), {"type": "Text", "text": text, "fontSize": font,
+                                  "alignment": "Center", "color": color}])
+
+
+def hud():
+    """The screen canvas: the cash pill at the top and, under everything, the transparent
+    joystick area that takes drags anywhere on the screen."""
+    pill = group("CashPill", components=[
+        rect((260, 76), (0, -70), anchor=(0.5, 1)),
+        {"type": "Image", "color": [0.13, 0.16, 0.22, 0.8], "raycastTarget": False}],
+        children=[
+            group("CashIcon", components=[rect((52, 30), (-80, 0)),
+                                          {"type": "Image", "color": CASH_GREEN,
+                                           "raycastTarget": False}]),
+            label("CashText", "0", (150, 60), (30, 0), 44, oid="cashText")])
+    stick = group("Stick", oid="stick", components=[
+        rect((0, 0), stretch=True), {"type": "Image", "color": [1, 1, 1, 0]},
+        {"type": "Joystick", "backgroundRadius": 110, "floating": True}])
+    return group("Hud", oid="hud", components=[
+        {"type": "Canvas", "scaleMode": "ScaleWithScreenSize",
+         "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+        rect((0, 0), stretch=True)], children=[stick, pill])
+
+
+def finance():
+    return group("FinanceMinister", oid="finance", components=[
+        {"type": "FinanceMinister", "inititalAmount": START_CASH,
+         "cashBroadcast": [{"target": "#cashText", "component": "Text", "call": "SetText"}]}])
+
+
+START_CASH = 30
+
+
+# ---- the player ----------------------------------------------------------------------------------
+PLAYER_START = (0.0, -3.0)
+SHIRT = [0.2, 0.45, 0.85, 1]
+SKIN = [0.98, 0.8, 0.64, 1]
+TROUSERS = [0.24, 0.26, 0.36, 1]
+# (capacity, speed, fetchDuration, fetchFrequency, releaseDuration, releaseFrequency)
+PLAYER_LEVELS = [(5, 4.2, 0.35, 6, 0.35, 6), (7, 4.6, 0.32, 7, 0.32, 7),
+                 (9, 5.0, 0.3, 8, 0.3, 8), (11, 5.4, 0.28, 9, 0.28, 9),
+                 (13, 5.8, 0.26, 10, 0.26, 10), (15, 6.2, 0.24, 11, 0.24, 11)]
+
+
+def person(shirt, scale=1.0):
+    """A readable figure of primitives: legs, body, head and hair."""
+    s = scale
+    leg = (0.16 * s, 0.3 * s, 0.16 * s)
+    return [
+        shape("LegLeft", "capsule", TROUSERS, (-0.12 * s, 0.3 * s, 0), leg),
+        shape("LegRight", "capsule", TROUSERS, (0.12 * s, 0.3 * s, 0), leg),
+        shape("Body", "capsule", shirt, (0, 0.85 * s, 0), (0.5 * s, 0.42 * s, 0.36 * s)),
+        shape("Head", "sphere", SKIN, (0, 1.45 * s, 0), 0.38 * s),
+        shape("Hair", "sphere", WOOD_DARK, (0, 1.55 * s, 0.04 * s), (0.4 * s, 0.22 * s, 0.4 * s),
+              shadows=False),
+        shape("Nose", "sphere", SKIN, (0, 1.44 * s, 0.19 * s), 0.08 * s, shadows=False)]
+
+
+def max_text():
+    """The "MAX" label over the player's head while its stack is full."""
+    o = group("MaxText", (0, 2.3, 0), oid="maxText", active=False, rot=(52, 0, 0),
+              components=[{"type": "Canvas", "renderMode": "WorldSpace"}, rect((200, 70))],
+              children=[label("Max", "MAX", (200, 70), font=56, color=[1, 0.3, 0.25, 1])])
+    o["scale"] = 0.01
+    return o
+
+
+def player():
+    levels = [dict(zip(("capacity", "speed", "fetchDuration", "fetchFrequency",
+                        "releaseDuration", "releaseFrequency"), row)) for row in PLAYER_LEVELS]
+    stack = slots([(0, 0.08 * i, 0) for i in range(16)])
+    stack["position"] = [0, 0.95, 0.42]
+    kit = lambda oid, pos, scale, color, prim: group(
+        oid[0].upper() + oid[1:], pos, oid=oid, active=False,
+        children=[shape("Shape", prim, color, (0, 0, 0), scale, shadows=False)])
+    dust = {"type": "ParticleEffect", "playOnAwake": False, "rate": 14, "lifetime": 0.5,
+            "speed": 0.6, "spread": 0.4, "size": 0.18, "colour": [0.85, 0.78, 0.62, 0.8],
+            "looping": True, "fadeOut": True, "maxParticles": 24}
+    cloud = {"type": "ParticleEffect", "playOnAwake": False, "burstCount": 14, "lifetime": 0.6,
+             "speed": 1.4, "spread": 1.0, "size": 0.3, "colour": [1, 1, 1, 0.9],
+             "looping": False, "fadeOut": True, "maxParticles": 20}
+    return group("Player", (PLAYER_START[0], 0, PLAYER_START[1]), oid="player", tag="Player",
+                 components=[
+                     {"type": "Player", "joystick": "#stick:Joystick",
+                      "controller": "#player:CharacterMover", "animator": "#player:Animator",
+                      "dustEffect": "#dust:ParticleEffect", "cloudEffect": "#cloud:ParticleEffect",
+                      "maxText": "#maxText", "pocket": "#playerPocket", "gfx": "#playerGfx",
+                      "yOffset": 0, "speedBoost": 30, "capacityBoost": 5, "boostDuration": 30,
+                      "shoesYPosIncrement": 0.08, "scootyYPosIncrement": 0.25,
+                      "leftGlove": "#leftGlove", "rightGlove": "#rightGlove",
+                      "leftShoe": "#leftShoe", "rightShoe": "#rightShoe",
+                      "scooter": "#scooter", "scooterBucket": "#scooterBucket",
+                      "speedPrice": 50, "speedIncrement": 50,
+                      "capacityPrice": 50, "capacityIncrement": 50,
+                      "playerLevels": levels, "transitionManager": "#transitions"},
+                     {"type": "CharacterMover", "center": [0, 1, 0]},
+                     {"type": "SphereCollider", "isTrigger": True, "center": [0, 0.8, 0],
+                      "radius": 0.5},
+                     {"type": "Animator"}],
+                 children=[
+                     group("Gfx", oid="playerGfx", children=person(SHIRT)), stack,
+                     group("Pocket", (0, 1.0, 0.3), oid="playerPocket"),
+                     max_text(),
+                     group("Dust", (0, 0.05, -0.2), oid="dust", components=[dust]),
+                     group("Cloud", (0, 0.4, 0), oid="cloud", components=[cloud]),
+                     kit("leftGlove", (-0.3, 0.85, 0), (0.16, 0.16, 0.16), RED_STRIPE, "sphere"),
+                     kit("rightGlove", (0.3, 0.85, 0), (0.16, 0.16, 0.16), RED_STRIPE, "sphere"),
+                     kit("leftShoe", (-0.12, 0.05, 0.04), (0.18, 0.1, 0.3), WHITE, "box"),
+                     kit("rightShoe", (0.12, 0.05, 0.04), (0.18, 0.1, 0.3), WHITE, "box"),
+                     kit("scooter", (0, 0.08, 0), (0.4, 0.08, 1.1), RED_STRIPE, "box"),
+                     kit("scooterBucket", (0, 0.7, 0.55), (0.5, 0.4, 0.4), STONE, "box")])
+
+
+def transitions():
+    return group("TransitionManager", oid="transitions", components=[
+        {"type": "TransitionManager"}])
+
+
+# ---- the counter ---------------------------------------------------------------------------------
+COUNTER_PILE = [(x, 1.0 + 0.06 * h, z) for h in range(8) for z in (0.05, 0.35)
+                for x in (-0.7, -0.2)]
+
+
+def box_template():
+    return group("Box", oid="box", components=[
+        {"type": "Box", "offsets": [0.25, 0.2, 0.25], "moveDuration": 0.35,
+         "jiggleTween": "#box:TweenAnimation"}, jiggle(0.2, 0.25)], children=[
+        shape("Carton", "box", WOOD_LIGHT, (0, 0.2, 0), (0.6, 0.4, 0.5)),
+        shape("Tape", "box", CREAM, (0, 0.405, 0), (0.12, 0.01, 0.51), shadows=False),
+        group("Inventory")])
+
+
+def counter():
+    cashier = group("Cashier", (0, 0, 0.9), oid="cashierFigure", active=False,
+                    children=person([0.9, 0.55, 0.15, 1]))
+    bell = group("Bell", (0.6, 0.9, 0.2), oid="counterBell", children=[
+        shape("Dome", "sphere", GOLD, (0, 0.06, 0), (0.22, 0.16, 0.22), shadows=False),
+        shape("Base", "cylinder", WOOD_DARK, (0, 0, 0), (0.28, 0.03, 0.28), shadows=False)])
+    return group("Counter", oid="counter", tag="RealEstate", components=[
+        {"type": "Counter", "realEstateManager": REGISTRY, "area": "#counterArea:BoxCollider",
+         "initialAmount": 0, "customerCheckDelay": 0.5, "anim": "#counter:Animator",
+         "jiggleTween": "#counter:TweenAnimation", "boxParent": "#boxParent",
+         "boxTemplate": "$Box", "cashierObj": "#cashierFigure", "notCashierObj": "#counterBell"},
+        {"type": "NavObstacle", "size": [2.4, 1, 0.9], "center": [0, 0.5, 0.2]},
+        {"type": "BoxCollider", "center": [0, 0.45, 0.2], "size": [2.4, 0.9, 0.9]},
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, -0.3], "size": [3.2, 2, 2.4]},
+        {"type": "Animator"}, jiggle(0.06, 0.25)], children=[
+        shape("Desk", "box", WOOD, (0, 0.45, 0.2), (2.4, 0.9, 0.9)),
+        shape("Top", "box", WOOD_LIGHT, (0, 0.93, 0.2), (2.5, 0.06, 1.0), shadows=False),
+        shape("Front", "box", CASH_GREEN, (0, 0.5, -0.26), (2.0, 0.4, 0.04), shadows=False),
+        shape("Till", "box", STONE, (0.3, 1.08, 0.3), (0.5, 0.25, 0.35), shadows=False),
+        group("Inventory", children=[group(f"Slot{i}", p) for i, p in enumerate(COUNTER_PILE)]),
+        group("BoxParent", (0.35, 0.96, -0.05), oid="boxParent"), cashier, bell,
+        group("Area", oid="counterArea", components=[
+            {"type": "BoxCollider", "isTrigger": True, "enabled": False,
+             "center": [0, 0, -1.1], "size": [1.6, 0.2, 0.4]}])])
+
+
+# ---- customers -----------------------------------------------------------------------------------
+CUSTOMER_SHIRT = [0.85, 0.3, 0.35, 1]
+
+
+def customer_template():
+    bubble = group("Bubble", (0, 2.2, 0), oid="bubble", active=False, rot=(52, 0, 0),
+                   components=[{"type": "Canvas", "renderMode": "WorldSpace"}, rect((90, 90)),
+                               {"type": "Image", "color": WHITE}])
+    bubble["scale"] = 0.01
+    return group("Customer", oid="self", tag="Customer", components=[
+        {"type": "Customer", "pathAgent": "#self:NavAgent", "boxHolder": "#hold",
+         "demandObj": "#bubble", "demandRend": "#bubble:Image", "animator": "#self:Animator",
+         "flyBlendDuration": 0.3, "takeOffDuration": 0.5, "flightAltitude": 4,
+         "flightDuration": 1.6, "takeOffCurve": "easeInOut", "flightCurve": "easeInOut",
+         "fetchPerSecond": 8, "fetchDuration": 0.3, "releasePerSecond": 8,
+         "releaseDuration": 0.3, "pocket": "#pocket", "gfx": "#gfx"},
+        {"type": "NavAgent", "speed": 3.2, "acceleration": 20, "radius": 0.3,
+         "stoppingDistance": 0.1},
+        {"type": "SphereCollider", "center": [0, 0.8, 0], "radius": 0.3},
+        {"type": "Animator"}], children=[
+        group("Gfx", oid="gfx", children=person(CUSTOMER_SHIRT, 0.92)),
+        slots([(0, 0.95, 0.4)]), group("BoxHolder", (0, 0.8, 0.45), oid="hold"),
+        group("Pocket", (0, 1.0, 0.3), oid="pocket"), bubble])
+
+
+# ---- purchase points -----------------------------------------------------------------------------
+PRICES = {"tree2": 40, "appleStall1": 60}
+CASHIER_PRICE = 150
+RING = [0.97, 0.96, 0.92, 0.55]
+
+
+def purchase_point(oid, price, component, pos=(0, 0), flat_size=1.6, sign_dx=0.0):
+    """A point the player stands on to pay: a ring on the ground that fills while waiting, and
+    a sign above it with the price still owed and a bar of what is paid."""
+    ring = group("Ring", (0, 0.03, 0), rot=(90, 0, 0), components=[
+        {"type": "Canvas", "renderMode": "WorldSpace"}, rect((160, 160)),
+        {"type": "Image", "color": RING}], children=[
+        group("Fill", oid=f"{oid}Ring", active=False, components=[
+            rect((150, 150)), {"type": "Image", "imageType": "Filled",
+                               "fillMethod": "Radial360", "fillAmount": 0,
+                               "color": [1, 0.85, 0.3, 0.9]}])])
+    ring["scale"] = flat_size / 160
+    sign = group("Sign", (sign_dx, 1.6, 0), rot=(52, 0, 0), components=[
+        {"type": "Canvas", "renderMode": "WorldSpace"}, rect((150, 80)),
+        {"type": "Image", "color": [0.13, 0.16, 0.22, 0.8]}], children=[
+        group("Slider", oid=f"{oid}Slider", components=[
+            rect((130, 12), (0, -26)), {"type": "Image", "imageType": "Filled",
+                                        "fillMethod": "Horizontal", "fillAmount": 0,
+                                        "color": CASH_GREEN}]),
+        label("Amount", str(price), (140, 50), (0, 8), 40, oid=f"{oid}Amount")])
+    sign["scale"] = 0.01
+    fields = {"type": component, "pocket": f"#{oid}Pocket", "price": price,
+              "delayBeforePurchase": 0.6, "circle": f"#{oid}Ring:Image",
+              "cashSlider": f"#{oid}Slider:Image", "amountText": f"#{oid}Amount:Text"}
+    return group(oid[0].upper() + oid[1:], (pos[0], 0, pos[1]), oid=oid, components=[
+        fields, {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0],
+                 "size": [flat_size, 2, flat_size]}], children=[
+        ring, sign, group("Pocket", (0, 0.4, 0), oid=f"{oid}Pocket")])
+
+
+def comissionaire(oid, x):
+    # Signs of the outer columns lean toward the road, so the camera keeps them whole.
+    # In front of the lot, so the facility appears beside the player, not around it.
+    p = purchase_point(f"{oid}Buy", PRICES[oid], "Comissionaire", (0, -1.5),
+                       sign_dx=-0.5 if x > 4 else 0.5 if x < -4 else 0.0)
+    p["components"][0]["realEstateManager"] = REGISTRY
+    return p
+
+
+def cashier_hirer():
+    p = purchase_point("cashierBuy", CASHIER_PRICE, "CashierHirer", (-2.6, 0.0))
+    p["components"][0].update({"counter": "#counter:Counter", "cashierKey": "town1CashierPoint",
+                               "onDealDone": [{"target": "#cashierBuy", "component": "GameObject",
+                                               "call": "SetActive", "arg": False}]})
+    return p
+
+
 # ---- the scene -----------------------------------------------------------------------------------
 scene = {
     "name": "Game",
@@ -516,6 +772,8 @@ scene = {
         "JuiceStall": stall_template("Apple_Juice"),
         "JamStall": stall_template("Apple_Jam"),
         "Dustbin": dustbin_template(),
+        "Box": box_template(),
+        "Customer": customer_template(),
     },
     "objects": [
         {"id": "camera", "name": "Camera", "position": [0, 18.9, -16.8], "rotation": [52, 0, 0],
@@ -531,8 +789,12 @@ scene = {
              "itemData": [{"itemType": k, "template": f"${t}", "sprite": s, "pivot": p,
                            "topBound": top, "bottomBound": bottom}
                           for k, t, s, p, top, bottom in ITEM_DATA]}]},
+        finance(),
+        hud(),
+        transitions(),
         lands(),
         town1(),
+        player(),
         town2(),
         group("Pathways", children=[pathway("path0", TOWN_X[0]), pathway("path1", TOWN_X[1]),
                                     pathway("path2", TOWN_X[1] + 14)]),

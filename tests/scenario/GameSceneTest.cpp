@@ -93,7 +93,10 @@ TEST_F(GameScene, KeepsItsStableIdsAndStartsWithTheFirstLandOnly) {
   Boot(Assets() + "/scenes/game.json");
   engine::World& world = game_->world();
   world.Step();
-  std::vector<std::string> ids = {"town1", "counterGroup", "dustbin", "dustbinGroup"};
+  std::vector<std::string> ids = {"town1",    "counterGroup",   "dustbin",   "dustbinGroup",
+                                  "player",   "stick",          "counter",   "cashierBuy",
+                                  "tree2Buy", "appleStall1Buy", "customers", "finance",
+                                  "cashText"};
   auto add = [&ids](const char* stem, int count) {
     for (int i = 0; i < count; ++i) {
       ids.push_back(stem + std::to_string(i));
