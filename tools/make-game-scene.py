@@ -322,7 +322,9 @@ def town1_facilities():
     for oid, (x, z) in FACTORY_LOTS:  # factories come later; their lots are kept free
         groups.append(facility_group(oid, (x, z), None))
         lots.append(lot((x, z), (3.2, 3.0)))
-    groups.append(facility_group("counter", COUNTER_POS, counter(), cashier_hirer()))
+    # The counter stands on its table, `counterTable`, inside the facility group.
+    table = group("CounterTable", oid="counterTable", children=[counter()])
+    groups.append(facility_group("counter", COUNTER_POS, table, cashier_hirer()))
     lots.append(lot(COUNTER_POS, (3.0, 1.8)))
     groups.append(facility_group("dustbin", DUSTBIN_POS, facility("dustbin", "Dustbin", None, 0)))
     return groups, lots
