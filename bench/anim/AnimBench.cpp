@@ -11,28 +11,17 @@
 #include "engine/anim/TweenAnimation.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/World.h"
+#include "tests/support/CountingAllocator.h"
 
-// Counts heap allocations, so steady-state paths can show they make none.
-static long long gAllocations = 0;
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
 using namespace engine;
 
-void AllocationsPer(benchmark::State& state, double items) {
-  state.counters["allocs_per_item"] = benchmark::Counter(static_cast<double>(gAllocations) / items,
+// Allocations since `start`, per item per iteration.
+void AllocationsPer(benchmark::State& state, double items, long start) {
+  const double made = static_cast<double>(orchard::testing::Allocations() - start);
+  state.counters["allocs_per_item"] = benchmark::Counter(made / items,
                                                          benchmark::Counter::kAvgIterations);
 }
 
@@ -50,10 +39,10 @@ void TweensStep(benchmark::State& state) {
     DOScale(t, 2.0f, 0.5f).SetLoops(-1, LoopType::Yoyo);
   }
   world.Step();
-  gAllocations = 0;
+  const long allocationsAtStart = orchard::testing::Allocations();
   for (auto _ : state)
     world.Step();
-  AllocationsPer(state, n);
+  AllocationsPer(state, n, allocationsAtStart);
   PerItem(state, n);
 }
 BENCHMARK(TweensStep)->Arg(100)->Arg(1000);
@@ -96,13 +85,13 @@ void JiggleRestart(benchmark::State& state) {
   for (TweenAnimation* a : stalls)
     a->DORestartById(jiggle);  // builds each tween once
   world.Step();
-  gAllocations = 0;
+  const long allocationsAtStart = orchard::testing::Allocations();
   for (auto _ : state) {
     for (TweenAnimation* a : stalls)
       a->DORestartById(jiggle);
     world.Step();
   }
-  AllocationsPer(state, kStalls);
+  AllocationsPer(state, kStalls, allocationsAtStart);
   PerItem(state, kStalls);
 }
 BENCHMARK(JiggleRestart);

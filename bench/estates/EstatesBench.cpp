@@ -17,22 +17,9 @@
 #include "game/estates/Warehouse.h"
 #include "game/goods/Item.h"
 #include "game/goods/ItemManager.h"
+#include "tests/support/CountingAllocator.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+using orchard::testing::Allocations;
 
 namespace {
 
@@ -157,14 +144,14 @@ void BM_TownGoodsLoop(benchmark::State& state) {
   const int scale = static_cast<int>(state.range(0));
   GoodsLoop town(8 * scale, 5 * scale, 4 * scale, 20 * scale);
   const long movedBefore = town.moved;
-  const long allocationsBefore = gAllocations.load();
+  const long allocationsBefore = Allocations();
   long frames = 0;
   for (auto _ : state) {
     town.world.Step();
     ++frames;
   }
   const long moved = town.moved - movedBefore;
-  const long allocations = gAllocations.load() - allocationsBefore;
+  const long allocations = Allocations() - allocationsBefore;
   state.counters["items/frame"] = static_cast<double>(moved) / static_cast<double>(frames);
   state.counters["allocs/item"] =
       moved ? static_cast<double>(allocations) / static_cast<double>(moved) : 0;

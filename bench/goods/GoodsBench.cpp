@@ -12,22 +12,9 @@
 #include "game/goods/Inventory.h"
 #include "game/goods/Item.h"
 #include "game/goods/ItemManager.h"
+#include "tests/support/CountingAllocator.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+using orchard::testing::Allocations;
 
 namespace {
 
@@ -100,10 +87,10 @@ void BM_TransferBetweenStacks(benchmark::State& state) {
   for (int i = 0; i < 600; ++i)
     shuttle.Frame();  // warm the pools
   long transfers = 0;
-  const long before = gAllocations.load();
+  const long before = Allocations();
   for (auto _ : state)
     transfers += shuttle.Frame();
-  const long allocations = gAllocations.load() - before;
+  const long allocations = Allocations() - before;
   state.counters["transfers"] = static_cast<double>(transfers);
   state.counters["allocs/transfer"] =
       transfers ? static_cast<double>(allocations) / static_cast<double>(transfers) : 0;
@@ -123,11 +110,11 @@ void BM_TransferWithListeners(benchmark::State& state) {
   for (int i = 0; i < 600; ++i)
     shuttle.Frame();
   long transfers = 0;
-  const long before = gAllocations.load();
+  const long before = Allocations();
   for (auto _ : state)
     transfers += shuttle.Frame();
   state.counters["allocs/transfer"] =
-      transfers ? static_cast<double>(gAllocations.load() - before) / static_cast<double>(transfers)
+      transfers ? static_cast<double>(Allocations() - before) / static_cast<double>(transfers)
                 : 0;
   state.SetItemsProcessed(transfers);
   benchmark::DoNotOptimize(raised);
@@ -153,14 +140,14 @@ void BM_SellAndCollect(benchmark::State& state) {
   };
   for (int i = 0; i < 20; ++i)
     round();
-  const long before = gAllocations.load();
+  const long before = Allocations();
   long items = 0;
   for (auto _ : state) {
     round();
     items += 15;
   }
   state.counters["allocs/item"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(items);
+      static_cast<double>(Allocations() - before) / static_cast<double>(items);
   state.SetItemsProcessed(items);
 }
 BENCHMARK(BM_SellAndCollect);

@@ -8,46 +8,9 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "tests/support/CountingAllocator.h"
 
-// Counts heap allocations made while `g_counting` is set (this test binary only).
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  if (g_counting) ++g_allocations;
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-  return operator new(n, t);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+using orchard::testing::Allocations;
 
 using namespace engine;
 
@@ -68,11 +31,9 @@ TEST(AudioSteadyStateTest, OneShotPerItemAllocatesNothingOnceWarm) {
   };
   play(5000);  // fills the record ring and every list to its working size
 
-  g_allocations = 0;
-  g_counting = true;
+  const long before = Allocations();
   play(600);
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(Allocations() - before, 0);
   EXPECT_EQ(heard.StartCount("Audio/Item"), 11200u);
   EXPECT_LE(world.Get<AudioOutput>()->activeVoices(), 14u);  // 0.1 s of two a frame
 }
