@@ -213,26 +213,27 @@ void CopyTree(World& world, const SceneObject& from, SceneObject& to, CopyContex
 }  // namespace
 
 SceneObject* World::Instantiate(const SceneObject& original, Transform* parent) {
-  SceneObject& root = CreateDormant(original.name(), parent);
-  CopyContext ctx;
-  std::vector<std::pair<const Component*, Component*>> pairs;
-  CopyTree(*this, original, root, ctx, pairs);
-  for (auto& [from, to] : pairs) {
-    for (const FieldInfo* f : from->type()->AllFields())
-      f->copy(*from, *to, ctx);
-  }
-  FinishBuilding(root);
-  return &root;
+  return Copy(original, parent, nullptr);
 }
 
 SceneObject* World::Instantiate(const SceneObject& original, const glm::vec3& position,
                                 const glm::quat& rotation, Transform* parent) {
+  const std::pair<glm::vec3, glm::quat> pose{position, rotation};
+  return Copy(original, parent, &pose);
+}
+
+// Builds the copy dormant, places it, copies every field (references inside the tree remapped),
+// then activates it, so Awake already sees a complete, configured tree.
+SceneObject* World::Copy(const SceneObject& original, Transform* parent,
+                         const std::pair<glm::vec3, glm::quat>* pose) {
   SceneObject& root = CreateDormant(original.name(), parent);
   CopyContext ctx;
   std::vector<std::pair<const Component*, Component*>> pairs;
   CopyTree(*this, original, root, ctx, pairs);
-  root.transform().SetPosition(position);
-  root.transform().SetRotation(rotation);
+  if (pose) {
+    root.transform().SetPosition(pose->first);
+    root.transform().SetRotation(pose->second);
+  }
   for (auto& [from, to] : pairs) {
     for (const FieldInfo* f : from->type()->AllFields())
       f->copy(*from, *to, ctx);

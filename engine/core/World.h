@@ -116,6 +116,8 @@ class World {
   void Compact(std::vector<Component*>& list, std::size_t Component::*slot, std::size_t& holes);
   void ForEachLiveComponent(const std::function<void(Component&)>& fn);
   SceneObject& NewObject(std::string name, Transform* parent, bool dormant);
+  SceneObject* Copy(const SceneObject& original, Transform* parent,
+                    const std::pair<glm::vec3, glm::quat>* pose);
 
   struct PendingInvoke {
     Ref<Component> target;
