@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Joystick.h"
-#include "game/economy/FinanceMinister.h"
+#include "game/economy/balance/FinanceMinister.h"
 #include "game/estates/Counter.h"
 #include "game/goods/InventoryInspect.h"
 #include "game/population/ActorManager.h"

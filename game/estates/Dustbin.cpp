@@ -3,27 +3,27 @@
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
 #include "game/goods/Item.h"
-#include "game/population/Player.h"
 
 namespace {
-// The player when `other` belongs to it, else null. Links into game_population, which every
-// executable that holds facilities already links.
+// The player's actor when `other` belongs to it, else null.
 Actor* PlayerOf(engine::Collider& other) {
-  return other.gameObject().GetComponent<Player>();
+  auto* actor = other.gameObject().GetComponent<Actor>();
+  return actor && actor->CompareTag(Actor::PLAYER) ? actor : nullptr;
 }
 }  // namespace
 
+// The bin's trigger volume and its solid body both meet the player: recycling starts with the
+// first contact and stops only when the player has left them all.
 void Dustbin::OnTriggerEnter(engine::Collider& other) {
   Actor* player = PlayerOf(other);
-  if (!player) return;
-  // One bin empties one pile at a time: a second collider of the player must not double the pace
-  // or leave a routine behind that its exit cannot stop.
+  if (!player || !playerContacts_.Enter(player->gameObject())) return;
   recycleRoutine.Stop();
   recycleRoutine = StartRoutine(Recycle(player), "Dustbin.Recycle");
 }
 
 void Dustbin::OnTriggerExit(engine::Collider& other) {
-  if (PlayerOf(other)) recycleRoutine.Stop();
+  Actor* player = PlayerOf(other);
+  if (player && playerContacts_.Exit(player->gameObject())) recycleRoutine.Stop();
 }
 
 engine::Routine Dustbin::Recycle(engine::Ref<Actor> player) {

@@ -4,6 +4,7 @@
 #include "engine/anim/TweenAnimation.h"
 #include "engine/core/Component.h"
 #include "game/goods/Actor.h"
+#include "game/goods/ObjectContacts.h"
 
 class Dustbin : public engine::Component {
  public:
@@ -18,4 +19,7 @@ class Dustbin : public engine::Component {
 
  private:
   engine::Routine Recycle(engine::Ref<Actor> player);
+
+  // The player counts once however many of the bin's colliders it touches.
+  ObjectContacts playerContacts_;
 };

@@ -7,7 +7,6 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/store/Prefs.h"
-#include "game/population/ActorManager.h"
 #include "game/shell/AudioManager.h"
 
 const std::string& RealEstateManager::TownKey() const {
@@ -111,9 +110,8 @@ void RealEstateManager::AddCustomerEstate(ItemType type, RealEstate& realEstate)
   }
 }
 
-// Tells the town's actor manager that the number of customers it may admit can have changed.
 void RealEstateManager::RePopulateCustomers() {
-  if (town && town->actorManager) town->actorManager->RePopulateCustomers();
+  onEstateRegistered.Invoke();
 }
 
 int RealEstateManager::AvailableStalls() const {
@@ -139,5 +137,6 @@ ORCHARD_REFLECT(RealEstateManager) {
   r.Field("town", &RealEstateManager::town);
   r.Field("realEstates", &RealEstateManager::realEstates);
   r.Field("counter", &RealEstateManager::counter);
+  r.Field("onEstateRegistered", &RealEstateManager::onEstateRegistered);
   r.Method("AcquireRealEstate", &RealEstateManager::AcquireRealEstate);
 }

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "game/estates/Counter.h"
 #include "game/estates/EstateInfo.h"
 #include "game/estates/Property.h"
 #include "game/estates/RealEstate.h"
 #include "game/estates/Refillable.h"
-#include "game/population/Town.h"
+#include "game/estates/Township.h"
 
 class RealEstateManager : public engine::Component {
  public:
@@ -25,9 +26,12 @@ class RealEstateManager : public engine::Component {
   using CustomerGoal = std::pair<int, Estates>;
 
   // ---- scene fields ----
-  engine::Ref<Town> town;
+  engine::Ref<Township> town;
   std::vector<Property> realEstates;
   engine::Ref<::Counter> counter;
+  // Raised when a facility registers for the first time: the number of customers the town may
+  // admit can have changed (the town's actor manager listens).
+  engine::Event<> onEstateRegistered;
 
   // ---- state ----
   engine::Ref<RealEstate> refillEstate;  // scratch of DestinationToRefill

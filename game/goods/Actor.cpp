@@ -33,27 +33,30 @@ void Actor::OnTriggerExit(engine::Collider& other) {
 
 void Actor::LookForRealEstate(engine::Collider& other, bool enter) {
   if (!other.CompareTag("RealEstate")) return;
+  engine::SceneObject& facility = other.gameObject();
+  if (enter ? !facilityContacts_.Enter(facility) : !facilityContacts_.Exit(facility)) return;
+  Inventory* stack = nullptr;  // the facility's, when it has a RealEstate
   RealEstate* estate = nullptr;
-  for (const auto& c : other.gameObject().components()) {
+  for (const auto& c : facility.components()) {
     auto* inventory = dynamic_cast<Inventory*>(c.get());
-    if (inventory && (estate = inventory->AsRealEstate())) break;
+    if (inventory && (estate = inventory->AsRealEstate())) {
+      stack = inventory;
+      break;
+    }
   }
+  std::erase_if(estatesInContact,
+                [stack](const engine::Ref<Inventory>& e) { return !e || e.get() == stack; });
   if (enter) {
+    if (stack) estatesInContact.emplace_back(stack);
     Reached(estate);
   } else {
     Left(estate);
   }
 }
 
-void Actor::Reached(RealEstate* realEstate) {
-  if (std::find(estatesInContact.begin(), estatesInContact.end(), realEstate) ==
-      estatesInContact.end()) {
-    estatesInContact.push_back(realEstate);
-  }
-}
-
-void Actor::Left(RealEstate* realEstate) {
-  std::erase(estatesInContact, realEstate);
+void Actor::ForgetContacts() {
+  facilityContacts_.Clear();
+  estatesInContact.clear();
 }
 
 // ---- arms -------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Curve.h"
 #include "game/goods/Inventory.h"
+#include "game/goods/ObjectContacts.h"
 
 enum class ArmsState : std::int32_t { Up = 0, Down = 1, MovingUp = 2, MovingDown = 3 };
 
@@ -47,21 +48,26 @@ class Actor : public Inventory {
   ArmsState armsState = ArmsState::Up;
   engine::RoutineHandle armsRoutine;
   int animatorSpeed = engine::Animator::StringToHash("speed");
-  // Facilities whose trigger volume the actor is inside, in contact order. Not owned: physics
-  // reports the exit of every contact before either side goes, which removes it here.
-  std::vector<RealEstate*> estatesInContact;
+  // Facilities whose trigger volume the actor is inside, in contact order, each held as its
+  // stack (AsRealEstate gives the facility). Kept by the contact rule for every actor.
+  std::vector<engine::Ref<Inventory>> estatesInContact;
 
   // ---- callbacks ----
   void Arms(bool carry) override;
   void ForceCheckItems() override;
-  virtual void Reached(RealEstate* realEstate);
-  virtual void Left(RealEstate* realEstate);
+  // The contact rule keeps estatesInContact before these run; subclasses turn them into links.
+  virtual void Reached(RealEstate* realEstate) { (void)realEstate; }
+  virtual void Left(RealEstate* realEstate) { (void)realEstate; }
   virtual void TaskComplete() {}
   virtual void DemandProduct() {}
   virtual void DemandFulfilled() {}
   virtual void DropTask() {}
   virtual engine::Transform* BoxHolder() { return &transform(); }
   virtual engine::Animator* Anim() { return nullptr; }
+
+  // A template so that callers, who know RealEstate, instantiate it.
+  template <class Estate>
+  bool InContactWith(const Estate* estate) const;
 
   // The facility with the lowest crowd; among several such, the nearest (first on ties).
   // A template so that callers, who know RealEstate, instantiate it; null for an empty list.
@@ -82,7 +88,11 @@ class Actor : public Inventory {
   void OnTriggerExit(engine::Collider& other) override;
 
  protected:
+  // Reports a facility once however many of its colliders the actor touches: the first
+  // overlapping collider reaches it, the last one leaving leaves it.
   void LookForRealEstate(engine::Collider& other, bool enter);
+  // Ends every facility contact without a word: later exits of their colliders are ignored.
+  void ForgetContacts();
   void IncreaseCapacity(int amount);
   void DecreaseCapacity(int amount);
 
@@ -97,7 +107,18 @@ class Actor : public Inventory {
   void CheckStrays(int index);
 
   int pendingDecrease_ = 0;  // slots a Cap at the end of this frame will remove
+  ObjectContacts facilityContacts_;
 };
+
+template <class Estate>
+bool Actor::InContactWith(const Estate* estate) const {
+  if (!estate) return false;
+  const Inventory* stack = estate;
+  for (const auto& e : estatesInContact) {
+    if (e.get() == stack) return true;
+  }
+  return false;
+}
 
 template <class Estate>
 Estate* Actor::BestAvailableEstate(const std::vector<Estate*>& estates) const {

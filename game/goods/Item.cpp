@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "game/economy/FinanceMinister.h"
+#include "game/economy/balance/FinanceMinister.h"
 #include "game/goods/ItemManager.h"
 #include "game/goods/VectorMath.h"
 #include "game/shell/AudioManager.h"

@@ -23,7 +23,28 @@ ORCHARD_REFLECT(ActorManager) {
 
 // ---- start and release ----------------------------------------------------------------------
 
+// Facilities register from their first frame on, so listening from creation hears them all; a
+// town set up by code after creation is listened to from this manager's first frame.
+void ActorManager::Awake() {
+  ListenToRegistry();
+}
+
+void ActorManager::ListenToRegistry() {
+  if (!town || !town->realEstateManager || listenedRegistry_ == town->realEstateManager) return;
+  if (listenedRegistry_) listenedRegistry_->onEstateRegistered.RemoveListener(registryListener_);
+  listenedRegistry_ = town->realEstateManager;
+  registryListener_ =
+      listenedRegistry_->onEstateRegistered.AddListener([self = engine::Ref<ActorManager>(this)] {
+        if (self) self->RePopulateCustomers();
+      });
+}
+
+void ActorManager::OnDestroy() {
+  if (listenedRegistry_) listenedRegistry_->onEstateRegistered.RemoveListener(registryListener_);
+}
+
 void ActorManager::Start() {
+  ListenToRegistry();
   StartRoutine(StartUp(), "ActorManager.Start");
 }
 

@@ -44,14 +44,16 @@ class ActorManager : public engine::Component {
   void DoneShopping(Customer* customer);
   // Deactivates the customer, parks it at an entrance and adds it to the back of the pool.
   void EnslaveCustomer(Customer* customer);
-  // Called by the registry when a facility registers: pools enough customers for the new cap.
+  // Heard from the registry when a facility registers: pools enough customers for the new cap.
   void RePopulateCustomers();
 
   void CalculateCustomers();
   void LiberateCustomer();
   void BringCustomer();
 
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
  private:
   engine::Routine StartUp();
@@ -59,4 +61,8 @@ class ActorManager : public engine::Component {
   // A fresh customer copied from the template under customerParent, owned by this manager.
   Customer* MakeCustomer();
   RealEstateManager* Registry() const;
+  void ListenToRegistry();
+
+  engine::Ref<RealEstateManager> listenedRegistry_;
+  int registryListener_ = -1;
 };

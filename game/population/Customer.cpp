@@ -123,8 +123,7 @@ void Customer::GoToTarget() {
     engine::Log::Error("Customer '" + gameObject().Path() + "' has no facility to go to");
     return;
   }
-  if (std::find(estatesInContact.begin(), estatesInContact.end(), target) !=
-      estatesInContact.end()) {
+  if (InContactWith(target)) {
     target->InitiateLink(*this);
   } else if (pathAgent) {
     pathAgent->SetDestination(target->GetDestination());
@@ -138,9 +137,7 @@ void Customer::Reached(RealEstate* realEstate) {
     engine::Log::Warning("I thought I was leaving");
     return;
   }
-  if (!realEstate) return;
-  Actor::Reached(realEstate);
-  if (realEstate == targetRealEstate.get()) realEstate->InitiateLink(*this);
+  if (realEstate && realEstate == targetRealEstate.get()) realEstate->InitiateLink(*this);
 }
 
 void Customer::TaskComplete() {

@@ -50,22 +50,21 @@ void Player::Move() {
 }
 
 void Player::Reached(RealEstate* realEstate) {
-  if (!realEstate) return;
-  Actor::Reached(realEstate);
-  realEstate->InitiateLink(*this);
+  if (realEstate) realEstate->InitiateLink(*this);
 }
 
 void Player::Left(RealEstate* realEstate) {
-  if (!realEstate) return;
-  Actor::Left(realEstate);
-  realEstate->ConcludeLink(*this);
+  if (realEstate) realEstate->ConcludeLink(*this);
 }
 
 void Player::ForceStop() {
   if (controller) controller->SetEnabled(false);
-  const std::vector<RealEstate*> contacts = estatesInContact;  // Left removes from the set
-  for (RealEstate* estate : contacts)
-    Left(estate);
+  // The contacts are forgotten first, so the colliders' later exits conclude nothing twice.
+  const std::vector<engine::Ref<Inventory>> contacts = estatesInContact;
+  ForgetContacts();
+  for (const auto& stack : contacts) {
+    if (stack) Left(stack->AsRealEstate());
+  }
 }
 
 ORCHARD_REFLECT(Player) {

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/Prefs.h"
-#include "game/economy/FinanceMinister.h"
+#include "game/economy/balance/FinanceMinister.h"
 #include "game/population/Player.h"
 #include "game/services/FirebaseManager.h"
 

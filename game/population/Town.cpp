@@ -8,10 +8,10 @@
 
 // The workers panel's field joins when the panel does.
 ORCHARD_REFLECT(Town) {
+  r.Base<Township>();
   r.Field("lands", &Town::lands);
   r.Field("realEstateManager", &Town::realEstateManager);
   r.Field("actorManager", &Town::actorManager);
-  r.Field("townKey", &Town::townKey);
 }
 
 void Town::Awake() {

@@ -4,21 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "game/estates/Township.h"
 
 class Lands;
 class RealEstateManager;
 class ActorManager;
 class Chieftain;
 
-class Town : public engine::Component {
+class Town : public Township {
  public:
   engine::Ref<Lands> lands;
   engine::Ref<RealEstateManager> realEstateManager;
   engine::Ref<ActorManager> actorManager;
   engine::Ref<Chieftain> chieftain;
-  std::string townKey;  // computed at creation
 
   const std::vector<engine::Ref<engine::Transform>>& LandEntrances() const;
 

@@ -1,4 +1,4 @@
-#include "game/economy/FinanceMinister.h"
+#include "game/economy/balance/FinanceMinister.h"
 
 #include "engine/core/Registry.h"
 

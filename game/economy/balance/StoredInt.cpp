@@ -1,4 +1,4 @@
-#include "game/economy/StoredInt.h"
+#include "game/economy/balance/StoredInt.h"
 
 #include "engine/store/Prefs.h"
 

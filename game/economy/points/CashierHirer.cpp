@@ -1,4 +1,4 @@
-#include "game/economy/CashierHirer.h"
+#include "game/economy/points/CashierHirer.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"

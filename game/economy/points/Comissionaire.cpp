@@ -1,4 +1,4 @@
-#include "game/economy/Comissionaire.h"
+#include "game/economy/points/Comissionaire.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"

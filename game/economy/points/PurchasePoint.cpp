@@ -1,10 +1,10 @@
-#include "game/economy/PurchasePoint.h"
+#include "game/economy/points/PurchasePoint.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "game/economy/FinanceMinister.h"
+#include "game/economy/balance/FinanceMinister.h"
 #include "game/goods/Actor.h"
 #include "game/goods/Item.h"
 #include "game/goods/ItemManager.h"

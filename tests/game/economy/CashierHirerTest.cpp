@@ -4,7 +4,7 @@
 
 #include "EconomyWorld.h"
 #include "engine/core/Registry.h"
-#include "game/economy/CashierHirer.h"
+#include "game/economy/points/CashierHirer.h"
 #include "game/estates/Counter.h"
 #include "tests/support/TempFolder.h"
 

@@ -4,7 +4,7 @@
 
 #include "EconomyWorld.h"
 #include "engine/scene/SceneLoader.h"
-#include "game/economy/CashierHirer.h"
+#include "game/economy/points/CashierHirer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
-#include "game/economy/FinanceMinister.h"
+#include "game/economy/balance/FinanceMinister.h"
 #include "game/estates/Box.h"
 #include "game/estates/Counter.h"
 

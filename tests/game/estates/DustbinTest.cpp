@@ -2,9 +2,8 @@
 #include "EstatesWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/economy/FinanceMinister.h"
+#include "game/economy/balance/FinanceMinister.h"
 #include "game/estates/Dustbin.h"
-#include "game/population/Player.h"
 
 namespace {
 
@@ -16,13 +15,13 @@ class Dustbins : public EstatesWorld {
     auto& volume = binObject.AddComponent<engine::BoxCollider>();
     volume.isTrigger = true;
     volume.size = glm::vec3(2.0f);
+    binObject.AddComponent<engine::BoxCollider>().size = glm::vec3(0.8f);  // the bin's body
     bin = &binObject.AddComponent<Dustbin>();
     bin->pocket = &world.CreateObject("Pocket", &binObject.transform()).transform();
     world.Step();
   }
-  // The bin looks for the Player component, so the player visitor is a real one.
   Actor& Visitor(const std::string& tag, int items) {
-    Actor& actor = tag == "Player" ? MakePlayer() : static_cast<Actor&>(MakeActor(tag, 6));
+    Actor& actor = MakeActor(tag, 6);
     actor.gameObject().AddComponent<engine::SphereCollider>().radius = 0.5f;
     actor.transform().SetPosition({10, 0, 0});
     actor.releasePerSecond = 4;
@@ -31,12 +30,6 @@ class Dustbins : public EstatesWorld {
     Fill(actor, items - items / 2, ItemType::Apple_Juice);
     world.Step();
     return actor;
-  }
-
-  Player& MakePlayer() {
-    Player& player = MakeStackObject("Player", 6, "Player").AddComponent<Player>();
-    player.playerLevels = {PlayerLevel{6, 4, 0.3f, 4, 0.1f, 4}};
-    return player;
   }
 
   FinanceMinister* finance = nullptr;
@@ -67,6 +60,16 @@ TEST_F(Dustbins, APlayerThatLeavesKeepsTheRest) {
   player.transform().SetPosition({10, 0, 0});
   world.StepSeconds(2);
   EXPECT_EQ(Kinds(player), "AAAJ..");
+}
+
+// At x = 1.2 the player's sphere is inside the volume and clear of the body (0.4 + 0.5).
+TEST_F(Dustbins, LeavingTheBodyButNotTheVolumeKeepsRecycling) {
+  Actor& player = Visitor("Player", 6);
+  player.transform().SetPosition({0, 0, 0});
+  world.Step();
+  player.transform().SetPosition({1.2f, 0, 0});
+  world.StepSeconds(2);
+  EXPECT_EQ(Kinds(player), "......");
 }
 
 TEST_F(Dustbins, OthersPassWithoutEffect) {

@@ -3,8 +3,6 @@
 #include "engine/anim/TweenAnimation.h"
 #include "engine/store/Prefs.h"
 #include "game/goods/InventoryInspect.h"
-#include "game/population/Lands.h"
-#include "game/population/Town.h"
 
 EstatesWorld::EstatesWorld() {
   world.Emplace<engine::Prefs>(engine::PrefsSettings{.inMemory = true});
@@ -26,17 +24,10 @@ EstatesWorld::EstatesWorld() {
     manager->itemData.push_back(data);
   }
 
+  // Facilities know their town only by its key.
   engine::SceneObject& townObject = world.CreateObject("town1");
-  townObject.SetActive(false);
-  auto& lands = world.CreateObject("Lands").AddComponent<Lands>();
-  Land land;
-  land.land = &townObject;
-  land.key = "town1";
-  land.conquered = true;
-  lands.towns.push_back(land);
-  town = &townObject.AddComponent<Town>();
-  town->lands = &lands;
-  townObject.SetActive(true);
+  town = &townObject.AddComponent<Township>();
+  town->townKey = "town1";
 
   registry =
       &world.CreateObject("Registry", &townObject.transform()).AddComponent<RealEstateManager>();

@@ -68,5 +68,5 @@ class EstatesWorld : public ::testing::Test {
   engine::World world{7};
   ItemManager* manager = nullptr;
   RealEstateManager* registry = nullptr;
-  Town* town = nullptr;
+  Township* town = nullptr;
 };

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "game/economy/FinanceMinister.h"
+#include "game/economy/balance/FinanceMinister.h"
 #include "game/goods/Inventory.h"
 #include "game/goods/Item.h"
 #include "game/goods/ItemManager.h"

@@ -1,4 +1,5 @@
-// The dustbin takes the items of the real player, and of nobody else that merely wears its tag.
+// The dustbin takes the items of the player, the actor that wears the "Player" tag, and of nobody
+// else.
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
@@ -34,7 +35,7 @@ constexpr const char* kScene = R"({
        "releaseDuration": 0.1, "releaseFrequency": 4}]},
     {"type": "SphereCollider", "isTrigger": true, "radius": 0.5}],
    "children": [{"name": "Inventory", "children": [{"name": "Slot0"}]}]},
-  {"id": "impostor", "name": "Impostor", "tag": "Player", "position": [-10, 0, 0], "components": [
+  {"id": "shopper", "name": "Shopper", "tag": "Customer", "position": [-10, 0, 0], "components": [
     {"type": "Actor"}, {"type": "SphereCollider", "isTrigger": true, "radius": 0.5}],
    "children": [{"name": "Inventory", "children": [{"name": "Slot0"}]}]}
  ]})";
@@ -74,13 +75,13 @@ TEST_F(PlayerAtTheDustbin, ThePlayersItemsGoAtItsGivingRate) {
   EXPECT_EQ(Held(player), 0);
 }
 
-TEST_F(PlayerAtTheDustbin, AnActorThatOnlyWearsThePlayerTagKeepsItsItems) {
-  auto& impostor = *world.Find("#impostor")->GetComponent<Actor>();
-  impostor.AdjustCapacity(2);
-  Carry(impostor, 2);
-  impostor.transform().SetPosition({10, 0, 0});
+TEST_F(PlayerAtTheDustbin, AnActorWithoutThePlayerTagKeepsItsItems) {
+  auto& shopper = *world.Find("#shopper")->GetComponent<Actor>();
+  shopper.AdjustCapacity(2);
+  Carry(shopper, 2);
+  shopper.transform().SetPosition({10, 0, 0});
   world.StepSeconds(1);
-  EXPECT_EQ(Held(impostor), 2);
+  EXPECT_EQ(Held(shopper), 2);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Prefs.h"
-#include "game/economy/FinanceMinister.h"
+#include "game/economy/balance/FinanceMinister.h"
+#include "game/estates/Manufacturer.h"
 #include "game/estates/RealEstate.h"
+#include "game/estates/Warehouse.h"
 #include "game/goods/Item.h"
 #include "game/goods/ItemManager.h"
 #include "game/population/Player.h"
@@ -116,16 +118,27 @@ class PlayerWorld : public ::testing::Test {
     if (Item* item = player->RetrieveItem(true)) ItemManager::instance->Forsake(item);
   }
 
-  LinkProbe& FacilityAt(const glm::vec3& position) {
+  LinkProbe& FacilityAt(const glm::vec3& position, bool solidBody = false) {
+    return Facility<LinkProbe>(position, 0, solidBody);
+  }
+  // A facility of `slots` slots with a trigger volume 2 wide and, like a tree's trunk or a
+  // stall's table, optionally a solid body 0.5 wide at its centre.
+  template <class T>
+  T& Facility(const glm::vec3& position, int slots, bool solidBody, bool active = true) {
     engine::SceneObject& object = world.CreateObject("Facility");
+    object.SetActive(active);
     object.SetTag("RealEstate");
     object.transform().SetPosition(position);
     auto& volume = object.AddComponent<engine::BoxCollider>();
     volume.isTrigger = true;
     volume.size = glm::vec3(2.0f);
-    world.CreateObject("Inventory", &object.transform());
-    return object.AddComponent<LinkProbe>();
+    if (solidBody) object.AddComponent<engine::BoxCollider>().size = glm::vec3(0.5f);
+    engine::SceneObject& stack = world.CreateObject("Inventory", &object.transform());
+    for (int i = 0; i < slots; ++i)
+      world.CreateObject("Slot", &stack.transform());
+    return object.AddComponent<T>();
   }
+  int Held() const { return player->Capacity() - player->FreeSpaces(); }
 
   engine::World world{3};
   engine::Prefs* prefs = nullptr;
@@ -343,6 +356,62 @@ TEST_F(PlayerWorld, ForceStopEndsEveryLinkAndTheStickNoLongerMoves) {
   stick->SetAxes(0, 1);
   world.StepFrames(10, kStep);
   EXPECT_EQ(player->transform().position(), place);
+}
+
+// The player's sphere (radius 0.5) at x = 5 touches both colliders of a facility there; at 5.9
+// only its volume; at 8 neither.
+TEST_F(PlayerWorld, AFacilitysSolidBodyIsPartOfTheSameContact) {
+  LinkProbe& tree = FacilityAt({5, 0, 0}, true);
+  player->transform().SetPosition({5, 0, 0});
+  world.Step(kStep);
+  EXPECT_EQ(tree.trace, "I") << "one facility, one link";
+  ASSERT_EQ(player->estatesInContact.size(), 1u);
+  player->transform().SetPosition({5.9f, 0, 0});
+  world.Step(kStep);
+  EXPECT_EQ(tree.trace, "I") << "still inside the volume";
+  player->transform().SetPosition({8, 0, 0});
+  world.Step(kStep);
+  EXPECT_EQ(tree.trace, "IC");
+  EXPECT_TRUE(player->estatesInContact.empty());
+}
+
+TEST_F(PlayerWorld, BrushingATrunkKeepsThePickingGoing) {
+  auto& tree = Facility<Manufacturer>({5, 0, 0}, 6, true);
+  tree.initialAmount = 6;
+  tree.startupTime = 1000;  // no growth: every apple counted is one picked
+  world.Step(kStep);
+  player->transform().SetPosition({5, 0, 0});
+  world.Step(kStep);
+  player->transform().SetPosition({5.9f, 0, 0});
+  world.StepSeconds(1, kStep);
+  EXPECT_EQ(Held(), 3) << "full: the link outlived the trunk's exit";
+  EXPECT_TRUE(tree.InspectLink(*player));
+
+  player->transform().SetPosition({8, 0, 0});
+  world.Step(kStep);
+  for (int i = 0; i < 3; ++i)
+    Drop();
+  player->transform().SetPosition({5.9f, 0, 0});
+  world.StepSeconds(1, kStep);
+  EXPECT_EQ(Held(), 3) << "the second visit picks the last three apples, not one";
+}
+
+TEST_F(PlayerWorld, AStallThatAppearsAroundThePlayerTakesEveryGoodOnEachVisit) {
+  auto& stall = Facility<Warehouse>({0, 0, 0}, 12, true, false);
+  stall.storageType = ItemType::Apple_Fruit;
+  Carry(3);
+  stall.gameObject().SetActive(true);  // bought while standing on its lot
+  world.StepSeconds(1, kStep);
+  EXPECT_EQ(Held(), 0);
+  for (int visit = 0; visit < 2; ++visit) {
+    player->transform().SetPosition({5, 0, 0});
+    world.Step(kStep);
+    Carry(3);
+    player->transform().SetPosition({0.9f, 0, 0});  // in the volume, clear of the table
+    world.StepSeconds(1, kStep);
+    EXPECT_EQ(Held(), 0) << "visit " << visit;
+  }
+  EXPECT_EQ(stall.Capacity() - stall.FreeSpaces(), 9);
 }
 
 TEST_F(PlayerWorld, AMissingFacilityIsIgnored) {

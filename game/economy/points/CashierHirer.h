@@ -3,7 +3,7 @@
 // stored and the counter wakes its cashier.
 #include <string>
 
-#include "game/economy/PurchasePoint.h"
+#include "game/economy/points/PurchasePoint.h"
 
 class Counter;
 

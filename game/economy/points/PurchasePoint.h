@@ -8,7 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/economy/StoredInt.h"
+#include "game/economy/balance/StoredInt.h"
 
 class Actor;
 class Item;

@@ -3,7 +3,7 @@
 // or several visits, and the town's registry then unlocks the facility.
 #include <string>
 
-#include "game/economy/PurchasePoint.h"
+#include "game/economy/points/PurchasePoint.h"
 
 class RealEstateManager;
 

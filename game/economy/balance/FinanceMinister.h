@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "game/economy/StoredInt.h"
+#include "game/economy/balance/StoredInt.h"
 
 class FinanceMinister : public engine::Component {
  public:
