@@ -12,19 +12,8 @@ void Manufacturer::Start() {
   StartRoutine(Manufacture(), "Manufacturer.Manufacture");
 }
 
-void Manufacturer::InitiateLink(Actor& actor) {
-  if (transactions.Holds(actor)) return;
-  const bool player = actor.CompareTag(Actor::PLAYER);
-  transactions.Record(actor, StartRoutine(ProvideToActor(&actor, player), "ProvideToActor"));
-}
-
-void Manufacturer::ConcludeLink(Actor& actor) {
-  RealEstate::ConcludeLink(actor);
-  CloseTransaction(transactions, actor, false);
-}
-
-engine::Routine Manufacturer::ProvideToActor(engine::Ref<Actor> actor, bool player) {
-  return ProvideStockToActor(*this, std::move(actor), player);
+engine::Routine Manufacturer::Transfer(Actor& actor, bool player) {
+  return ProvideStockToActor(*this, &actor, player);
 }
 
 engine::Routine Manufacturer::Manufacture() {
@@ -72,7 +61,7 @@ void Manufacturer::CheckStrayItems() {
 }
 
 ORCHARD_REFLECT(Manufacturer) {
-  r.Base<RealEstate>();
+  r.Base<LinkedEstate>();
   r.Field("manufactureType", &Manufacturer::manufactureType);
   r.Field("productionPerSecond", &Manufacturer::productionPerSecond);
   r.Field("startupTime", &Manufacturer::startupTime);

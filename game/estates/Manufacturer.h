@@ -3,10 +3,9 @@
 // own rate while it has room, and hands them to the player and to workers that link with it.
 // Staff only, and a provider of its kind for workers' refill tasks.
 #include "engine/anim/Curve.h"
-#include "game/estates/RealEstate.h"
-#include "game/estates/TransactionMap.h"
+#include "game/estates/LinkedEstate.h"
 
-class Manufacturer : public RealEstate {
+class Manufacturer : public LinkedEstate {
  public:
   // ---- scene fields ----
   ::ItemType manufactureType = ::ItemType::Apple_Fruit;
@@ -16,17 +15,13 @@ class Manufacturer : public RealEstate {
   engine::Curve receiveCurve = engine::Curve::Linear();
   float receiveDuration = 0.3f;
 
-  TransactionMap transactions;
-
-  void InitiateLink(Actor& actor) override;
-  void ConcludeLink(Actor& actor) override;
-  bool InspectLink(Actor& actor) override { return transactions.Holds(actor); }
-
   void Start() override;
+
+ protected:
+  engine::Routine Transfer(Actor& actor, bool player) override;
 
  private:
   engine::Routine Manufacture();
-  engine::Routine ProvideToActor(engine::Ref<Actor> actor, bool player);
   // Adopts an item that sits in `slot` without an entry; false when there is none.
   bool AdoptItemIn(engine::Transform& slot);
   // Returns items lying in slots without an entry to the pool.

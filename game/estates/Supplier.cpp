@@ -10,23 +10,12 @@ void Supplier::SetType(::ItemType type) {
   RequestRefill();
 }
 
-void Supplier::InitiateLink(Actor& actor) {
-  if (transactions.Holds(actor)) return;
-  const bool player = actor.CompareTag(Actor::PLAYER);
-  transactions.Record(actor, StartRoutine(TakeFromActor(&actor, player), "Supplier.Transfer"));
-}
-
-void Supplier::ConcludeLink(Actor& actor) {
-  RealEstate::ConcludeLink(actor);
-  CloseTransaction(transactions, actor, true);
-}
-
-engine::Routine Supplier::TakeFromActor(engine::Ref<Actor> actor, bool player) {
+engine::Routine Supplier::Transfer(Actor& actor, bool player) {
   // A full hopper makes the player look again at its receiving rate.
-  return TakeStockFromActor(*this, std::move(actor), player, supplyType, &Actor::fetchPerSecond);
+  return TakeStockFromActor(*this, &actor, player, supplyType, &Actor::fetchPerSecond);
 }
 
 ORCHARD_REFLECT(Supplier) {
-  r.Base<RealEstate>();
+  r.Base<LinkedEstate>();
   r.Method("SetType", &Supplier::SetType);
 }

@@ -1,21 +1,16 @@
 #pragma once
 // A factory's input hopper: the player and workers fill it, the factory consumes from it.
 // Staff only; its kind comes from its factory through SetType.
-#include "game/estates/RealEstate.h"
-#include "game/estates/TransactionMap.h"
+#include "game/estates/LinkedEstate.h"
 
-class Supplier : public RealEstate {
+class Supplier : public LinkedEstate {
  public:
   ::ItemType supplyType = ::ItemType::Apple_Fruit;  // set by SetType
 
-  TransactionMap transactions;
-
-  void InitiateLink(Actor& actor) override;
-  void ConcludeLink(Actor& actor) override;
-  bool InspectLink(Actor& actor) override { return transactions.Holds(actor); }
   // Fills the hopper, reports it and asks for its first refill.
   void SetType(::ItemType type) override;
 
- private:
-  engine::Routine TakeFromActor(engine::Ref<Actor> actor, bool player);
+ protected:
+  engine::Routine Transfer(Actor& actor, bool player) override;
+  bool RefillsAfterVisits() const override { return true; }
 };

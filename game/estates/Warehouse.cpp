@@ -11,28 +11,12 @@ void Warehouse::Start() {
   RequestRefill();
 }
 
-void Warehouse::InitiateLink(Actor& actor) {
-  if (transactions.Holds(actor)) return;
-  engine::Routine routine;
-  if (actor.CompareTag(Actor::PLAYER)) {
-    routine = TakeFromActor(&actor, true);
-  } else if (actor.CompareTag(Actor::WORKER)) {
-    routine = TakeFromActor(&actor, false);
-  } else if (actor.CompareTag(Actor::CUSTOMER)) {
-    routine = ProvideToActor(&actor);
-  } else {
-    return;
+engine::Routine Warehouse::Transfer(Actor& actor, bool player) {
+  if (player || actor.CompareTag(Actor::WORKER)) {
+    return TakeStockFromActor(*this, &actor, player, storageType, &Actor::releasePerSecond);
   }
-  transactions.Record(actor, StartRoutine(std::move(routine), "Warehouse.Transfer"));
-}
-
-void Warehouse::ConcludeLink(Actor& actor) {
-  RealEstate::ConcludeLink(actor);
-  CloseTransaction(transactions, actor, true);
-}
-
-engine::Routine Warehouse::TakeFromActor(engine::Ref<Actor> actor, bool player) {
-  return TakeStockFromActor(*this, std::move(actor), player, storageType, &Actor::releasePerSecond);
+  if (actor.CompareTag(Actor::CUSTOMER)) return ProvideToActor(&actor);
+  return {};
 }
 
 engine::Routine Warehouse::ProvideToActor(engine::Ref<Actor> actor) {
@@ -57,6 +41,6 @@ engine::Routine Warehouse::ProvideToActor(engine::Ref<Actor> actor) {
 }
 
 ORCHARD_REFLECT(Warehouse) {
-  r.Base<RealEstate>();
+  r.Base<LinkedEstate>();
   r.Field("storageType", &Warehouse::storageType);
 }
