@@ -19,6 +19,8 @@ constexpr double kPackingDelay = 0.5;
 void Counter::Start() {
   // No Jiggle and no report: the registry holds the counter in its own field.
   PopulateInitialItems(cash);
+  // A cashier hired in an earlier run is back at work from the first frame.
+  AwakenTheCashier();
   StartRoutine(CheckForCustomers(), "Counter.CheckForCustomers");
 }
 

@@ -44,7 +44,8 @@ class Counter : public RealEstate {
   bool FirstCash() const;
   void SetFirstCash(bool value);
 
-  // Re-reads whether this town's cashier is hired and shows the matching figure.
+  // Re-reads whether this town's cashier is hired and shows the matching figure. Run at start
+  // and again whenever the hire may have changed; running it twice changes nothing.
   void AwakenTheCashier();
   // The player starts collecting; customers join the queue; anyone else is ignored.
   void InitiateLink(Actor& actor) override;

@@ -15,6 +15,7 @@
 #include "app/runner/Game.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "game/estates/Counter.h"
 
 namespace {
 
@@ -39,6 +40,13 @@ class SellingLoop : public ::testing::Test {
     game_ = std::make_unique<app::Game>(options_, Assets(), out_);
     ASSERT_FALSE(game_->Boot().has_value());
   }
+  // Quits (saving as at exit) and starts again on the same data folder.
+  void Restart() {
+    game_.reset();
+    game_ = std::make_unique<app::Game>(options_, Assets(), out_);
+    ASSERT_FALSE(game_->Boot().has_value());
+  }
+  bool Shown(const char* id) { return game_->world().Find(id)->activeInHierarchy(); }
   void TearDown() override {
     game_.reset();
     std::error_code ec;
@@ -91,6 +99,26 @@ TEST_F(SellingLoop, ApplesSoldAtTheStallAreCollectedAtTheCounterIntoTheStoredBal
   EXPECT_GT(cash, startCash) << end.dump();
   EXPECT_EQ(Stored("cash"), cash);
   EXPECT_EQ(CashLabel(), std::to_string(cash));
+}
+
+TEST_F(SellingLoop, AHiredCashierIsBackAfterARestartAndServesWithoutThePlayer) {
+  Run("prefs-set cash int 200");
+  Run("walkto #cashierBuy");
+  Run("wait 8");
+  ASSERT_TRUE(Shown("#cashierFigure"));
+  Restart();
+  Run("wait 1");
+  EXPECT_TRUE(Shown("#cashierFigure"));
+  EXPECT_FALSE(Shown("#counterBell"));
+  EXPECT_FALSE(Shown("#cashierBuy")) << "the hire point takes no more cash";
+  EXPECT_EQ(Stored("cash"), 50);
+
+  Run("walkto #tree0");
+  Run("wait 3");
+  Run("walkto #appleStall0");
+  Run("wait 25");  // customers buy, queue and are served by the cashier alone
+  EXPECT_GT(Run("state")["counter"]["pile"].get<int>(), 0) << "cash waits on the pile";
+  EXPECT_EQ(Stored("cash"), 50) << "nobody collected it";
 }
 
 // A purchase point, what its deal shows, and its price.

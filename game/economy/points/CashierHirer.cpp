@@ -17,6 +17,15 @@ std::string CashierHirer::HiredKey() const {
   return CASHIER_KEY;
 }
 
+void CashierHirer::Start() {
+  PurchasePoint::Start();
+  RestoreHire();
+}
+
+void CashierHirer::RestoreHire() {
+  if (!ForSale()) gameObject().SetActive(false);
+}
+
 bool CashierHirer::ForSale() const {
   const auto* prefs = world().Get<engine::Prefs>();
   return !prefs || prefs->GetInt(HiredKey(), 0) != 1;
@@ -54,4 +63,5 @@ ORCHARD_REFLECT(CashierHirer) {
   r.Base<PurchasePoint>();
   r.Field("counter", &CashierHirer::counter);
   r.Field("cashierKey", &CashierHirer::cashierKey);
+  r.Method("RestoreHire", &CashierHirer::RestoreHire);
 }

@@ -18,6 +18,11 @@ class CashierHirer : public PurchasePoint {
   // The flag the counter reads: its town's key + "Cashier" ("town1Cashier" in the first town),
   // or CASHIER_KEY when the counter has no town.
   std::string HiredKey() const;
+  // A hire stored in an earlier run: the point leaves the scene, as it did when it was paid.
+  // Running it again changes nothing.
+  void RestoreHire();
+
+  void Start() override;
 
  protected:
   std::string DepositKey() const override;

@@ -91,6 +91,17 @@ TEST(CashierHirer, TakesNoMoreCashOnceTheCashierIsHired) {
   EXPECT_EQ(hire.counter->wakes, 1);
 }
 
+TEST(CashierHirer, AStoredHireTakesThePointAwayHoweverOftenItIsRestored) {
+  Hire hire(100, 10, "town1");
+  hire.game.prefs().SetInt("town1Cashier", 1);  // hired in an earlier run
+  hire.hirer->RestoreHire();
+  hire.hirer->RestoreHire();
+  EXPECT_FALSE(hire.hirer->gameObject().activeSelf());
+  hire.Pay(3);
+  EXPECT_EQ(hire.game.finance->Cash(), 100);
+  EXPECT_EQ(hire.counter->wakes, 0) << "the counter wakes its cashier itself at start";
+}
+
 struct KeyCase {
   const char* townKey;
   const char* hiredKey;

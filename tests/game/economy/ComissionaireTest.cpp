@@ -39,9 +39,8 @@ TEST_F(Comissionaires, LeavingBeforeTheRingIsFullPaysNothingAndReEnteringRestart
   game->Frames(2);
   EXPECT_LT(point->circle->fillAmount, 0.1f) << "the ring starts again from empty";
   game->Leave();
-  game->Frames(kLandingFrames);
-  EXPECT_EQ(game->finance->Cash(), 100);
-  EXPECT_FALSE(point->exchange.running());
+  game->Frames(kRingFrames + kLandingFrames);
+  EXPECT_EQ(game->finance->Cash(), 100) << "gone before the ring filled: nothing is ever paid";
 }
 
 TEST_F(Comissionaires, PayFiveCashAFrameOnceTheRingIsFull) {
@@ -117,7 +116,10 @@ TEST_F(Comissionaires, WithoutFiveCashThePointWaitsWithoutProgress) {
   EXPECT_EQ(point->Deposited(), 15) << "cash arriving during the stay is paid in";
   game->Leave();
   game->Frames(1);
-  EXPECT_FALSE(point->exchange.running());
+  game->finance->Credit(20);
+  game->Frames(5 + kLandingFrames);
+  EXPECT_EQ(game->finance->Cash(), 20) << "the paying stopped with the stay";
+  EXPECT_EQ(point->Deposited(), 15);
 }
 
 TEST_F(Comissionaires, LeavingMidPaymentKeepsEveryDepositAndLandsTheCashInFlight) {
