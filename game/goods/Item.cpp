@@ -159,7 +159,7 @@ void Item::Kill(bool incoming) {
 engine::Routine Item::KillRoutine(bool incoming) {
   co_await engine::WaitWhile([this] { return _isBeingFetched; });
   if (incoming && FinanceMinister::Main) {
-    FinanceMinister::Main->SetCash(FinanceMinister::Main->Cash() + 1);
+    FinanceMinister::Main->Credit(1);
   }
   if (ItemManager::instance) ItemManager::instance->Forsake(this);
 }

@@ -1,5 +1,8 @@
 #include "game/economy/balance/FinanceMinister.h"
 
+#include <limits>
+
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 
 FinanceMinister* FinanceMinister::Main = nullptr;
@@ -22,15 +25,26 @@ void FinanceMinister::SetCash(int value) {
   cashBroadcast.Invoke(std::to_string(value));
 }
 
+void FinanceMinister::SetCashSaturated(std::int64_t value) {
+  constexpr std::int64_t kMin = std::numeric_limits<int>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+  if (value < kMin || value > kMax) {
+    value = value < kMin ? kMin : kMax;
+    engine::Log::Warning("FinanceMinister: the balance is out of range; kept at " +
+                         std::to_string(value));
+  }
+  SetCash(static_cast<int>(value));
+}
+
 bool FinanceMinister::Purchase(int amount) {
   const int cash = Cash();
   if (cash < amount) return false;
-  SetCash(cash - amount);
+  SetCashSaturated(std::int64_t{cash} - amount);
   return true;
 }
 
 void FinanceMinister::Credit(int amount) {
-  SetCash(Cash() + amount);
+  SetCashSaturated(std::int64_t{Cash()} + amount);
 }
 
 void FinanceMinister::Debit(int amount) {

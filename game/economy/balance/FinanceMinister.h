@@ -1,6 +1,7 @@
 #pragma once
 // The game's single cash balance (one for all towns), kept in the persistent store under "cash"
 // and read from it on every access; every change is published as decimal text.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -23,6 +24,7 @@ class FinanceMinister : public engine::Component {
   void SetCash(int value);
   // False (and nothing changes) when the balance is below `amount`; may leave 0.
   bool Purchase(int amount);
+  // A balance that would pass the largest int stays there, with a warning.
   void Credit(int amount);
   // Never goes below zero.
   void Debit(int amount);
@@ -32,5 +34,8 @@ class FinanceMinister : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // Stores `value` clamped to what the balance can hold, warning when it had to clamp.
+  void SetCashSaturated(std::int64_t value);
+
   StoredInt balance_;
 };

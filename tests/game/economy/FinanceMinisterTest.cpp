@@ -1,14 +1,19 @@
 // The balance: purchases, credits and debits against the stored value, its broadcast, and its
 // persistence across a reopened store.
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "EconomyWorld.h"
+#include "engine/core/Log.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 enum class Op { Purchase, Credit, Debit, OverWrite };
+
+constexpr int kTop = std::numeric_limits<int>::max();
+constexpr int kBottom = std::numeric_limits<int>::min();
 
 struct BalanceCase {
   const char* name;
@@ -50,16 +55,28 @@ TEST_P(Balance, ChangesTheStoredCashExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, Balance,
-    ::testing::Values(BalanceCase{"PurchaseBelowBalance", 50, Op::Purchase, 20, true, 30},
-                      BalanceCase{"PurchaseOfTheWholeBalance", 50, Op::Purchase, 50, true, 0},
-                      BalanceCase{"PurchaseAboveBalance", 50, Op::Purchase, 51, false, 50},
-                      BalanceCase{"PurchaseOnEmpty", 0, Op::Purchase, 5, false, 0},
-                      BalanceCase{"Credit", 50, Op::Credit, 100, true, 150},
-                      BalanceCase{"DebitBelowBalance", 50, Op::Debit, 20, true, 30},
-                      BalanceCase{"DebitOfTheWholeBalance", 50, Op::Debit, 50, true, 0},
-                      BalanceCase{"DebitAboveBalanceStopsAtZero", 50, Op::Debit, 80, true, 0},
-                      BalanceCase{"OverWrite", 50, Op::OverWrite, 7, true, 7}),
+    ::testing::Values(
+        BalanceCase{"PurchaseBelowBalance", 50, Op::Purchase, 20, true, 30},
+        BalanceCase{"PurchaseOfTheWholeBalance", 50, Op::Purchase, 50, true, 0},
+        BalanceCase{"PurchaseAboveBalance", 50, Op::Purchase, 51, false, 50},
+        BalanceCase{"PurchaseOnEmpty", 0, Op::Purchase, 5, false, 0},
+        BalanceCase{"Credit", 50, Op::Credit, 100, true, 150},
+        BalanceCase{"DebitBelowBalance", 50, Op::Debit, 20, true, 30},
+        BalanceCase{"DebitOfTheWholeBalance", 50, Op::Debit, 50, true, 0},
+        BalanceCase{"DebitAboveBalanceStopsAtZero", 50, Op::Debit, 80, true, 0},
+        BalanceCase{"OverWrite", 50, Op::OverWrite, 7, true, 7},
+        BalanceCase{"CreditPastTheTopSaturates", kTop - 5, Op::Credit, 100, true, kTop},
+        BalanceCase{"CreditBelowTheBottomSaturates", kBottom + 5, Op::Credit, -100, true, kBottom},
+        BalanceCase{"NegativePurchaseAtTheTopSaturates", kTop, Op::Purchase, -10, true, kTop}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FinanceMinister, SaysSoWhenTheBalanceSaturates) {
+  EconomyWorld game(kTop);
+  engine::LogCapture capture;
+  game.finance->Credit(1);
+  EXPECT_EQ(game.finance->Cash(), kTop);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "out of range; kept at 2147483647"));
+}
 
 TEST(FinanceMinister, ReadsTheStoreOnEveryAccess) {
   EconomyWorld game(40);
