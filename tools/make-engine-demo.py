@@ -5,6 +5,8 @@ import json
 import math
 import pathlib
 
+from scene_output import write_or_check
+
 def box(name, pos, size, color, obstacle=True):
     comps = [{"type": "MeshRenderer", "primitive": "box", "color": color}]
     if obstacle:
@@ -83,6 +85,5 @@ scene = {
     ],
 }
 
-out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "engine-demo.json"
-out.write_text(json.dumps(scene, indent=1) + "\n")
-print(f"wrote {out}")
+write_or_check(pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "engine-demo.json",
+               scene)

@@ -6,6 +6,8 @@ describes the layout and the stable ids."""
 import json
 import pathlib
 
+from scene_output import write_or_check
+
 # ---- palette -----------------------------------------------------------------------------------
 GRASS = [0.47, 0.74, 0.33, 1]
 GRASS_FAR = [0.36, 0.6, 0.27, 1]
@@ -180,7 +182,7 @@ def tree_template():
          "initialAmount": 3,
          "productionPerSecond": 0.5, "startupTime": 1.0, "receiveType": "Pop",
          "receiveCurve": "easeInOut", "receiveDuration": 0.4},
-        (0, 1, 0), (2.8, 2, 2.8), (0, 0, -0.95), (1.4, 0.2, 0.4))
+        (0, 1, 0), (2.0, 2, 2.0), (0, 0, -0.8), (1.2, 0.2, 0.3))
     comps.insert(1, {"type": "NavObstacle", "shape": "Cylinder", "radius": 0.3, "height": 2})
     comps.insert(2, {"type": "BoxCollider", "center": [0, 0.7, 0], "size": [0.5, 1.4, 0.5]})
     # Apples hang on the canopy's front and sides, where the camera sees them.
@@ -200,7 +202,7 @@ def stall_template(kind):
     color = KIND_COLOR[kind]
     comps, area = facility_components(
         {"type": "Warehouse", "storageType": kind, "initialAmount": 0},
-        (0, 1, -0.4), (2.4, 2, 2.4), (0, 0, -1.2), (1.6, 0.2, 0.4))
+        (0, 1, -0.4), (2.0, 2, 2.4), (0, 0, -1.2), (1.6, 0.2, 0.4))
     comps.insert(1, {"type": "NavObstacle", "size": [1.8, 1, 1.1], "center": [0, 0.5, 0]})
     comps.insert(2, {"type": "BoxCollider", "center": [0, 0.45, 0], "size": [1.8, 0.9, 1.1]})
     top = 0.88
@@ -234,7 +236,7 @@ def dustbin_template():
     """The bin wobbles its body (the root keeps only its appearance animation)."""
     return group("Dustbin", components=[
         {"type": "Dustbin", "pocket": "#pocket", "jiggleTween": "#body:TweenAnimation"},
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [1.8, 2, 1.8]},
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [1.4, 2, 1.4]},
         appear(),
         {"type": "NavObstacle", "shape": "Cylinder", "radius": 0.45, "height": 1.1},
         {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [0.8, 1, 0.8]}], children=[
@@ -250,10 +252,12 @@ def dustbin_template():
 
 
 # ---- town 1 --------------------------------------------------------------------------------------
-# The inner columns fill first, so the starting facilities stand together by the road.
-TREES = [(-2.5, -7.0), (-2.5, -4.5), (-4.6, -7.0), (-4.6, -4.5),
-         (-2.5, -2.0), (-4.6, -2.0), (-2.5, 0.5), (-4.6, 0.5)]
-STALL_ROWS = [-7.0, -4.5, -2.0, 0.5, 3.0, 5.5]
+# The inner columns fill first, so the starting facilities stand together by the road. Trigger
+# volumes never overlap (a player standing between two places deals with both), and the
+# dustbin stands out of a player's reach of every other place, so nothing flows into it.
+TREES = [(-2.5, -6.5), (-2.5, -4.0), (-4.6, -6.5), (-4.6, -4.0),
+         (-2.5, -1.5), (-4.6, -1.5), (-2.5, 1.0), (-4.6, 1.0)]
+STALL_ROWS = [-6.5, -4.0, -1.5, 1.0, 3.5, 6.0]
 STALLS = [  # (id, kind, position)
     ("appleStall0", "Apple_Fruit", (2.5, STALL_ROWS[0])),
     ("juiceStall0", "Apple_Juice", (2.5, STALL_ROWS[1])),
@@ -271,8 +275,9 @@ STALLS = [  # (id, kind, position)
 FACTORY_LOTS = [("juiceFactory0", (-3.6, 3.6)), ("juiceFactory1", (-3.6, 7.1)),
                 ("jamFactory0", (-3.6, 10.6)), ("jamFactory1", (3.6, 11.2))]
 COUNTER_POS = (1.5, 8.6)
-DUSTBIN_POS = (0.0, -9.0)
-OWNED = {"tree0": 4, "tree1": 4, "appleStall0": 6, "juiceStall0": 6, "dustbin": 0}
+DUSTBIN_POS = (0.0, -9.6)
+# The town owns only goods it can restock: apples. Juice and jam come with their factories.
+OWNED = {"tree0": 4, "tree1": 4, "appleStall0": 6, "dustbin": 0}
 
 TOWN_X = (-6.2, 6.2)      # fence lines
 TOWN_Z = (-10.5, 17.5)
@@ -709,7 +714,8 @@ def customer_template():
 
 
 # ---- purchase points -----------------------------------------------------------------------------
-PRICES = {"tree2": 40, "appleStall1": 60}
+# The juice stall's point stays hidden until the town owns a source of juice.
+PRICES = {"tree2": 40, "appleStall1": 60, "juiceStall0": 120}
 CASHIER_PRICE = 150
 RING = [0.97, 0.96, 0.92, 0.55]
 
@@ -744,9 +750,10 @@ def purchase_point(oid, price, component, pos=(0, 0), flat_size=1.6, sign_dx=0.0
 
 
 def comissionaire(oid, x):
-    # Signs of the outer columns lean toward the road, so the camera keeps them whole.
-    # In front of the lot, so the facility appears beside the player, not around it.
-    p = purchase_point(f"{oid}Buy", PRICES[oid], "Comissionaire", (0, -1.5),
+    # Signs of the outer columns lean toward the road, so the camera keeps them whole. On the
+    # middle of the lot: in front of it the point would reach into the next row's volumes.
+    lot_z = 0.0 if oid.startswith("tree") else -0.3
+    p = purchase_point(f"{oid}Buy", PRICES[oid], "Comissionaire", (0, lot_z),
                        sign_dx=-0.5 if x > 4 else 0.5 if x < -4 else 0.0)
     p["components"][0]["realEstateManager"] = REGISTRY
     return p
@@ -803,6 +810,5 @@ scene = {
     ],
 }
 
-out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "game.json"
-out.write_text(json.dumps(scene, indent=1) + "\n")
-print(f"wrote {out}")
+write_or_check(pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "game.json",
+               scene)

@@ -7,6 +7,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/store/Prefs.h"
+#include "game/estates/Warehouse.h"
 #include "game/shell/AudioManager.h"
 
 const std::string& RealEstateManager::TownKey() const {
@@ -41,7 +42,24 @@ bool RealEstateManager::Owned(const Property& p) const {
 
 void RealEstateManager::Show(Property& p, bool owned) {
   if (p.property) p.property->SetActive(owned);
-  if (p.comissionaire) p.comissionaire->SetActive(!owned);
+  if (p.comissionaire) p.comissionaire->SetActive(!owned && Restockable(p));
+}
+
+bool RealEstateManager::Restockable(const Property& p) const {
+  const Warehouse* stall = p.property ? p.property->GetComponent<Warehouse>() : nullptr;
+  return !stall || Provided(stall->storageType);
+}
+
+bool RealEstateManager::Provided(ItemType type) const {
+  return std::any_of(estatesDatabase.begin(), estatesDatabase.end(), [type](const auto& entry) {
+    return entry.first && entry.second.isProvider && entry.second.type == type;
+  });
+}
+
+void RealEstateManager::ShowPointsForSale() {
+  for (Property& p : realEstates) {
+    if (p.comissionaire && !Owned(p)) p.comissionaire->SetActive(Restockable(p));
+  }
 }
 
 Property* RealEstateManager::FindProperty(engine::SceneObject* comissionaire) {
@@ -95,6 +113,7 @@ void RealEstateManager::Notify(RealEstate& realEstate, EstateInfo estateInfo) {
     RePopulateCustomers();
   }
   if (!estateInfo.staffOnly) AddCustomerEstate(estateInfo.type, realEstate);
+  if (estateInfo.isProvider) ShowPointsForSale();
 }
 
 void RealEstateManager::AddCustomerEstate(ItemType type, RealEstate& realEstate) {

@@ -2,7 +2,7 @@
 // A town's directory of facilities and the broker between them and the actor manager: shows
 // the facilities the player owns, records purchases (keyed per town), keeps the facilities'
 // reports, hands out refill requests emptiest first as worker tasks, and draws customers'
-// shopping lists from a budget.
+// shopping lists from a budget. A stall is only for sale once the town owns a source of its goods.
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +64,11 @@ class RealEstateManager : public engine::Component {
   Property* FindProperty(engine::SceneObject* comissionaire);
   bool Owned(const Property& p) const;
   void Show(Property& p, bool owned);
+  // A stall whose kind no facility of the town provides stays locked: customers would wait
+  // there for goods nobody can bring. Its point shows once a source registers.
+  bool Restockable(const Property& p) const;
+  bool Provided(ItemType type) const;
+  void ShowPointsForSale();
   void RePopulateCustomers();
   void AddCustomerEstate(ItemType type, RealEstate& realEstate);
   void SortRefills();

@@ -76,8 +76,6 @@ TEST_F(GameScene, TreesAndStallsHoldTheirGoodsAfterTenSeconds) {
   const engine::Json apples = Run("inspect #appleStall0");
   ASSERT_TRUE(apples.contains("items")) << apples.dump();
   EXPECT_GT(Count(apples["items"], "Apple_Fruit"), 0);
-  const engine::Json juice = Run("inspect #juiceStall0");
-  EXPECT_GT(Count(juice["items"], "Apple_Juice"), 0);
 }
 
 TEST_F(GameScene, LoadingSceneBringsInTheGameScene) {
@@ -93,10 +91,10 @@ TEST_F(GameScene, KeepsItsStableIdsAndStartsWithTheFirstLandOnly) {
   Boot(Assets() + "/scenes/game.json");
   engine::World& world = game_->world();
   world.Step();
-  std::vector<std::string> ids = {"town1",    "counterGroup",   "dustbin",   "dustbinGroup",
-                                  "player",   "stick",          "counter",   "cashierBuy",
-                                  "tree2Buy", "appleStall1Buy", "customers", "finance",
-                                  "cashText"};
+  std::vector<std::string> ids = {"town1",          "counterGroup",   "dustbin",   "dustbinGroup",
+                                  "player",         "stick",          "counter",   "cashierBuy",
+                                  "tree2Buy",       "appleStall1Buy", "customers", "finance",
+                                  "juiceStall0Buy", "cashText"};
   auto add = [&ids](const char* stem, int count) {
     for (int i = 0; i < count; ++i) {
       ids.push_back(stem + std::to_string(i));
@@ -113,10 +111,11 @@ TEST_F(GameScene, KeepsItsStableIdsAndStartsWithTheFirstLandOnly) {
   for (const auto& id : ids)
     EXPECT_NE(world.Find("#" + id), nullptr) << id;
 
-  const std::vector<std::string> owned = {"tree0", "tree1", "appleStall0", "juiceStall0",
-                                          "dustbin"};
+  const std::vector<std::string> owned = {"tree0", "tree1", "appleStall0", "dustbin"};
   for (const auto& id : owned)
     EXPECT_TRUE(world.Find("#" + id)->activeInHierarchy()) << id;
+  EXPECT_FALSE(world.Find("#juiceStall0")->activeInHierarchy()) << "nothing makes juice yet";
+  EXPECT_FALSE(world.Find("#juiceStall0Buy")->activeInHierarchy()) << "so it is not for sale";
   EXPECT_FALSE(world.Find("#tree2")->activeInHierarchy());
   EXPECT_FALSE(world.Find("#appleStall1")->activeInHierarchy());
   EXPECT_FALSE(world.Find("#town2")->activeInHierarchy());
@@ -164,6 +163,6 @@ TEST_P(GameSceneWalk, FromTheEntranceToTheFacilityArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Facilities, GameSceneWalk,
-                         ::testing::Values("tree0", "tree1", "appleStall0", "juiceStall0"));
+                         ::testing::Values("tree0", "tree1", "appleStall0"));
 
 }  // namespace

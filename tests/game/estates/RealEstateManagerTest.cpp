@@ -245,6 +245,31 @@ TEST_F(Ownership, APurchaseIsStoredUnderTheTownKeyAndShowsTheFacility) {
   EXPECT_TRUE(pop.tween().IsPlaying());
 }
 
+// A stall of juice whose property has a point: on sale only once something makes juice.
+TEST_F(Ownership, AStallWhoseGoodsNobodyMakesStaysLockedUntilASourceRegisters) {
+  Restart();
+  Add("juiceStall0", false);
+  Add("appleStall0", false);
+  const Property& p = registry->realEstates[0];
+  const Property& other = registry->realEstates[1];
+  p.property->SetActive(false);  // not owned: the registry keeps it hidden anyway
+  other.property->SetActive(false);
+  p.property->AddComponent<Warehouse>().storageType = ItemType::Apple_Juice;
+  other.property->AddComponent<Warehouse>().storageType = ItemType::Apple_Fruit;
+  auto& tree = MakeEstate<Manufacturer>("Tree", 2);  // apples only
+  world.Step();
+  world.Step();
+  EXPECT_FALSE(p.comissionaire->activeSelf()) << "no juice anywhere in town";
+  EXPECT_TRUE(other.comissionaire->activeSelf()) << "the tree makes apples";
+  EXPECT_TRUE(tree.gameObject().activeSelf());
+
+  auto& shelf = MakeEstate<Stockroom>("JuiceShelf", 4);
+  world.Step();
+  shelf.SetType(ItemType::Apple_Juice);  // a juice factory's output registers
+  EXPECT_TRUE(p.comissionaire->activeSelf());
+  EXPECT_FALSE(p.property->activeSelf()) << "on sale, not owned";
+}
+
 TEST_F(Ownership, APurchasePointOfNoPropertyOrOfTwoIsAConfigurationError) {
   Restart();
   Property& p = Add("stall", false);
