@@ -5,10 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/store/Prefs.h"
 #include "game/estates/RealEstateManager.h"
 #include "game/goods/Item.h"
 #include "game/goods/ItemManager.h"
+#include "game/keys/Keys.h"
 #include "game/services/FirebaseManager.h"
 #include "game/shell/AudioManager.h"
 
@@ -25,21 +25,16 @@ void Counter::Start() {
 }
 
 bool Counter::FirstCash() const {
-  const engine::Prefs* prefs = world().Get<engine::Prefs>();
-  return prefs && prefs->GetInt(FIRST_CASH_KEY, 0) == 1;
+  return keys::FirstCash().Get(world()) == 1;
 }
 
 void Counter::SetFirstCash(bool value) {
-  if (engine::Prefs* prefs = world().Get<engine::Prefs>()) {
-    prefs->SetInt(FIRST_CASH_KEY, value ? 1 : 0);
-  }
+  keys::FirstCash().Set(world(), value ? 1 : 0);
 }
 
 void Counter::AwakenTheCashier() {
-  const engine::Prefs* prefs = world().Get<engine::Prefs>();
-  std::string key = realEstateManager ? realEstateManager->TownKey() : std::string();
-  key += CASHIER_KEY;
-  const bool hired = prefs && prefs->GetInt(key, 0) == 1;
+  const std::string town = realEstateManager ? realEstateManager->TownKey() : std::string();
+  const bool hired = keys::CashierHired(town).Get(world()) == 1;
   cashier = hired;
   if (cashierObj) cashierObj->SetActive(hired);
   if (notCashierObj) notCashierObj->SetActive(!hired);

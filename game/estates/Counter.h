@@ -11,13 +11,14 @@
 #include "engine/core/Routine.h"
 #include "game/estates/Box.h"
 #include "game/estates/RealEstate.h"
+#include "game/keys/KeyTable.h"
 
 class Item;
 
 class Counter : public RealEstate {
  public:
   static constexpr std::string_view CASHIER_KEY = "Cashier";  // suffix of the town's key
-  static constexpr std::string_view FIRST_CASH_KEY = "firstCash";
+  static constexpr std::string_view FIRST_CASH_KEY = keys::kFirstCash.pattern;
 
   // ---- scene fields ----
   float customerCheckDelay = 1;                     // the queue watcher's pause while nobody waits

@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/store/Prefs.h"
 #include "game/estates/Warehouse.h"
+#include "game/keys/Keys.h"
 #include "game/shell/AudioManager.h"
 
 const std::string& RealEstateManager::TownKey() const {
@@ -35,9 +35,7 @@ void RealEstateManager::Start() {
 }
 
 bool RealEstateManager::Owned(const Property& p) const {
-  if (p.acquired) return true;
-  const engine::Prefs* prefs = world().Get<engine::Prefs>();
-  return prefs && prefs->GetInt(TownKey() + p.key, 0) == 1;
+  return p.acquired || keys::PropertyOwned(TownKey(), p.key).Get(world()) == 1;
 }
 
 void RealEstateManager::Show(Property& p, bool owned) {
@@ -81,17 +79,13 @@ Property* RealEstateManager::FindProperty(engine::SceneObject* comissionaire) {
 
 std::string RealEstateManager::GetKey(engine::SceneObject* comissionaire) {
   const Property* p = FindProperty(comissionaire);
-  return p ? TownKey() + p->key : std::string();
+  return p ? keys::PropertyOwned(TownKey(), p->key).name() : std::string();
 }
 
 void RealEstateManager::AcquireRealEstate(engine::SceneObject* comissionaire) {
   Property* p = FindProperty(comissionaire);
   if (!p) return;
-  if (engine::Prefs* prefs = world().Get<engine::Prefs>()) {
-    prefs->SetInt(TownKey() + p->key, 1);
-  } else {
-    engine::Log::Error("RealEstateManager: no store; the purchase of " + p->key + " is not kept");
-  }
+  keys::PropertyOwned(TownKey(), p->key).Set(world(), 1);
   Show(*p, true);
   if (p->property) {
     if (auto* tween = p->property->GetComponent<engine::TweenAnimation>()) {

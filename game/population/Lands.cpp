@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/store/Prefs.h"
+#include "game/keys/Keys.h"
 
 ORCHARD_REFLECT(Lands) {
   r.Field("towns", &Lands::towns);
@@ -35,8 +35,7 @@ std::string Lands::ProvideKey(const engine::SceneObject& town) const {
 }
 
 bool Lands::StoredConquered(const std::string& key) const {
-  const auto* prefs = world().Get<engine::Prefs>();
-  return prefs && prefs->GetInt(key, 0) == 1;
+  return keys::LandConquered(key).Get(world()) == 1;
 }
 
 void Lands::Start() {
@@ -66,11 +65,7 @@ void Lands::ConquerTown(const std::string& key) {
   auto it = std::find_if(towns.begin(), towns.end(),
                          [&key](const Land& land) { return land.key == key; });
   if (it == towns.end()) return;
-  if (auto* prefs = world().Get<engine::Prefs>()) {
-    prefs->SetInt(key, 1);
-  } else {
-    engine::Log::Warning("Lands: no key-value store; land '" + key + "' is not remembered");
-  }
+  keys::LandConquered(key).Set(world(), 1);
   Show(it->land, true);
   VisitLands();
 }

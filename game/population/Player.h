@@ -14,13 +14,14 @@
 #include "engine/physics/CharacterMover.h"
 #include "engine/ui/Joystick.h"
 #include "game/goods/Actor.h"
+#include "game/keys/KeyTable.h"
 #include "game/population/PlayerLevel.h"
 #include "game/shell/TransitionManager.h"
 
 class Player : public Actor {
  public:
-  static constexpr std::string_view SPEED_UPGRADE = "playerSpeedLevel";
-  static constexpr std::string_view CAPACITY_UPGRADE = "playerCapacityLevel";
+  static constexpr std::string_view SPEED_UPGRADE = keys::kPlayerSpeedLevel.pattern;
+  static constexpr std::string_view CAPACITY_UPGRADE = keys::kPlayerCapacityLevel.pattern;
   static constexpr float HEADING_RADIANS = 1.3089969f;  // 75 degrees, +z turned toward +x
 
   // ---- scene fields ----

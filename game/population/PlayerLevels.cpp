@@ -5,25 +5,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/store/Prefs.h"
 #include "game/economy/balance/FinanceMinister.h"
+#include "game/keys/Keys.h"
 #include "game/population/Player.h"
 #include "game/services/FirebaseManager.h"
 
 namespace {
-
-int ReadLevel(const engine::World& world, std::string_view key) {
-  const engine::Prefs* prefs = world.Get<engine::Prefs>();
-  return prefs ? prefs->GetInt(key, 0) : 0;
-}
-
-void WriteLevel(engine::World& world, std::string_view key, int level) {
-  if (engine::Prefs* prefs = world.Get<engine::Prefs>()) {
-    prefs->SetInt(key, level);
-  } else {
-    engine::Log::Warning("Player: no store, level \"" + std::string(key) + "\" is not kept");
-  }
-}
 
 // base + increment × level, held at the int32 range instead of overflowing.
 std::int32_t LevelPrice(std::int32_t base, std::int32_t increment, int level) {
@@ -39,16 +26,16 @@ void LogAnalytics(const std::string& name) {
 }  // namespace
 
 int Player::SpeedLevel() const {
-  return ReadLevel(world(), SPEED_UPGRADE);
+  return keys::PlayerSpeedLevel().Get(world());
 }
 void Player::SetSpeedLevel(int level) {
-  WriteLevel(world(), SPEED_UPGRADE, level);
+  keys::PlayerSpeedLevel().Set(world(), level);
 }
 int Player::CapacityLevel() const {
-  return ReadLevel(world(), CAPACITY_UPGRADE);
+  return keys::PlayerCapacityLevel().Get(world());
 }
 void Player::SetCapacityLevel(int level) {
-  WriteLevel(world(), CAPACITY_UPGRADE, level);
+  keys::PlayerCapacityLevel().Set(world(), level);
 }
 
 std::int32_t Player::SpeedPrice() const {

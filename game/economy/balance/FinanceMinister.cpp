@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "game/keys/Keys.h"
 
 FinanceMinister* FinanceMinister::Main = nullptr;
 
@@ -17,11 +18,11 @@ void FinanceMinister::OnDestroy() {
 }
 
 int FinanceMinister::Cash() const {
-  return balance_.Get(world(), CASH_KEY, inititalAmount);
+  return balance_.Get(world(), keys::Cash(inititalAmount));
 }
 
 void FinanceMinister::SetCash(int value) {
-  balance_.Set(world(), CASH_KEY, value);
+  balance_.Set(world(), keys::Cash(inititalAmount), value);
   cashBroadcast.Invoke(std::to_string(value));
 }
 

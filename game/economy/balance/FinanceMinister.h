@@ -10,7 +10,7 @@
 
 class FinanceMinister : public engine::Component {
  public:
-  static constexpr const char* CASH_KEY = "cash";
+  static constexpr std::string_view CASH_KEY = keys::kCash.pattern;  // "cash"
 
   // The shared instance, set at creation.
   static FinanceMinister* Main;

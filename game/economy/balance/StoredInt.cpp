@@ -2,20 +2,20 @@
 
 #include "engine/store/Prefs.h"
 
-int StoredInt::Get(const engine::World& world, const std::string& key, int defaultValue) const {
-  if (const auto* prefs = world.Get<engine::Prefs>()) return prefs->GetInt(key, defaultValue);
-  return memory_.value_or(defaultValue);
+int StoredInt::Get(const engine::World& world, const keys::StoredKey<int>& key) const {
+  if (world.Get<engine::Prefs>()) return key.Get(world);
+  return memory_.value_or(key.fallback());
 }
 
-void StoredInt::Set(engine::World& world, const std::string& key, int value) {
-  if (auto* prefs = world.Get<engine::Prefs>()) {
-    prefs->SetInt(key, value);
+void StoredInt::Set(engine::World& world, const keys::StoredKey<int>& key, int value) {
+  if (world.Get<engine::Prefs>()) {
+    key.Set(world, value);
   } else {
     memory_ = value;
   }
 }
 
-void StoredInt::Delete(engine::World& world, const std::string& key) {
-  if (auto* prefs = world.Get<engine::Prefs>()) prefs->DeleteKey(key);
+void StoredInt::Delete(engine::World& world, const keys::StoredKey<int>& key) {
+  key.Delete(world);
   memory_.reset();
 }

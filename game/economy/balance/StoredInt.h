@@ -5,12 +5,13 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "game/keys/StoredKey.h"
 
 class StoredInt {
  public:
-  int Get(const engine::World& world, const std::string& key, int defaultValue) const;
-  void Set(engine::World& world, const std::string& key, int value);
-  void Delete(engine::World& world, const std::string& key);
+  int Get(const engine::World& world, const keys::StoredKey<int>& key) const;
+  void Set(engine::World& world, const keys::StoredKey<int>& key, int value);
+  void Delete(engine::World& world, const keys::StoredKey<int>& key);
 
  private:
   std::optional<int> memory_;

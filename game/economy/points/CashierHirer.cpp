@@ -2,19 +2,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
-#include "engine/store/Prefs.h"
 #include "game/estates/Counter.h"
 #include "game/estates/RealEstateManager.h"
+#include "game/keys/Keys.h"
 
-std::string CashierHirer::DepositKey() const {
-  return cashierKey.empty() ? std::string() : cashierKey + CASH_KEY;
-}
-
-std::string CashierHirer::HiredKey() const {
+// Without a town the hire goes where the first town's counter looks.
+keys::StoredKey<int> CashierHirer::HiredKey() const {
   if (counter && counter->realEstateManager && !counter->realEstateManager->TownKey().empty()) {
-    return counter->realEstateManager->TownKey() + "Cashier";
+    return keys::CashierHired(counter->realEstateManager->TownKey());
   }
-  return CASHIER_KEY;
+  return keys::CashierHired("town1");
 }
 
 void CashierHirer::Start() {
@@ -27,16 +24,11 @@ void CashierHirer::RestoreHire() {
 }
 
 bool CashierHirer::ForSale() const {
-  const auto* prefs = world().Get<engine::Prefs>();
-  return !prefs || prefs->GetInt(HiredKey(), 0) != 1;
+  return HiredKey().Get(world()) != 1;
 }
 
 void CashierHirer::CompleteDeal() {
-  if (auto* prefs = world().Get<engine::Prefs>()) {
-    prefs->SetInt(HiredKey(), 1);
-  } else {
-    engine::Log::Error("CashierHirer " + gameObject().Path() + ": no store; the hire is not kept");
-  }
+  HiredKey().Set(world(), 1);
   AwakenCashier();
   onDealDone.Invoke();
   ForgetDeposits();

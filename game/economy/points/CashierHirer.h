@@ -4,12 +4,13 @@
 #include <string>
 
 #include "game/economy/points/PurchasePoint.h"
+#include "game/keys/StoredKey.h"
 
 class Counter;
 
 class CashierHirer : public PurchasePoint {
  public:
-  static constexpr const char* CASHIER_KEY = "town1Cashier";
+  static constexpr const char* CASHIER_KEY = "town1Cashier";  // the first town's hire
 
   // ---- scene fields ----
   engine::Ref<Counter> counter;
@@ -17,7 +18,7 @@ class CashierHirer : public PurchasePoint {
 
   // The flag the counter reads: its town's key + "Cashier" ("town1Cashier" in the first town),
   // or CASHIER_KEY when the counter has no town.
-  std::string HiredKey() const;
+  keys::StoredKey<int> HiredKey() const;
   // A hire stored in an earlier run: the point leaves the scene, as it did when it was paid.
   // Running it again changes nothing.
   void RestoreHire();
@@ -25,7 +26,7 @@ class CashierHirer : public PurchasePoint {
   void Start() override;
 
  protected:
-  std::string DepositKey() const override;
+  std::string PointKey() const override { return cashierKey; }
   // A hirer still on show after the hire takes no more cash.
   bool ForSale() const override;
   void CompleteDeal() override;

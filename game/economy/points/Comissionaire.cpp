@@ -14,10 +14,6 @@ void Comissionaire::Start() {
   PurchasePoint::Start();
 }
 
-std::string Comissionaire::DepositKey() const {
-  return preKey.empty() ? std::string() : preKey + CASH_KEY;
-}
-
 void Comissionaire::CashSound(bool play) {
   if (AudioManager::Audio) AudioManager::Audio->Cash(play);
 }

@@ -20,7 +20,7 @@ class Comissionaire : public PurchasePoint {
   void Start() override;
 
  protected:
-  std::string DepositKey() const override;
+  std::string PointKey() const override { return preKey; }
   void CashSound(bool play) override;
   void CompleteDeal() override;
 };

@@ -8,6 +8,7 @@
 #include "game/goods/Actor.h"
 #include "game/goods/Item.h"
 #include "game/goods/ItemManager.h"
+#include "game/keys/Keys.h"
 
 namespace {
 // The player's actor when `other` belongs to the player, else null.
@@ -21,9 +22,12 @@ int PurchasePoint::PriceRequired() const {
   return price - Deposited() - cashOnTheWay;
 }
 
+keys::StoredKey<int> PurchasePoint::DepositKey() const {
+  return keys::CashDeposited(PointKey());
+}
+
 int PurchasePoint::Deposited() const {
-  const std::string key = DepositKey();
-  return key.empty() ? 0 : deposited_.Get(world(), key, 0);
+  return PointKey().empty() ? 0 : deposited_.Get(world(), DepositKey());
 }
 
 void PurchasePoint::Start() {
@@ -39,8 +43,7 @@ void PurchasePoint::RefreshDisplay() {
 }
 
 void PurchasePoint::ForgetDeposits() {
-  const std::string key = DepositKey();
-  if (!key.empty()) deposited_.Delete(world(), key);
+  if (!PointKey().empty()) deposited_.Delete(world(), DepositKey());
 }
 
 void PurchasePoint::ShowCircle(bool show) {
@@ -82,7 +85,7 @@ void PurchasePoint::OnTriggerExit(engine::Collider& other) {
 
 engine::Routine PurchasePoint::Exchange(engine::Ref<Actor> player) {
   playerEntered = true;
-  if (DepositKey().empty()) {
+  if (PointKey().empty()) {
     engine::Log::Error("Purchase point " + gameObject().Path() +
                        ": no store key for its deposits; payment refused");
     co_return;
@@ -125,8 +128,8 @@ engine::Routine PurchasePoint::Landing(engine::Ref<Item> item) {
   // routine is stopped, so they must be trivially destructible.
   co_await engine::WaitWhile([&item] { return item && item->IsBeingFetched(); });
   cashOnTheWay -= kCashPerStep;
-  const std::string key = DepositKey();
-  deposited_.Set(world(), key, deposited_.Get(world(), key, 0) + kCashPerStep);
+  const keys::StoredKey<int> key = DepositKey();
+  deposited_.Set(world(), key, deposited_.Get(world(), key) + kCashPerStep);
   RefreshDisplay();
 }
 

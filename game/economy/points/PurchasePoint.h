@@ -45,8 +45,9 @@ class PurchasePoint : public engine::Component {
  protected:
   static constexpr int kCashPerStep = 5;
 
-  // The store key of the deposits; empty when the point cannot tell it (payment is refused).
-  virtual std::string DepositKey() const = 0;
+  // The key prefix of this point's deposits; empty when the point cannot tell it (payment is
+  // refused).
+  virtual std::string PointKey() const = 0;
   // False once what the point sells is owned: a point left on show takes no more cash.
   virtual bool ForSale() const { return true; }
   virtual void CashSound(bool play) { (void)play; }
@@ -61,6 +62,8 @@ class PurchasePoint : public engine::Component {
   engine::Routine Completion();
   void SendCash(Actor& player);
   void ShowCircle(bool show);
+
+  keys::StoredKey<int> DepositKey() const;
 
   StoredInt deposited_;
   engine::RoutineHandle completion_;  // one completion, however often the player comes back

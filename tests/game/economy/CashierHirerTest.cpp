@@ -115,7 +115,7 @@ class HiredKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(HiredKeys, TheHireIsStoredWhereTheCounterLooks) {
   Hire hire(100, 10, GetParam().townKey);
-  EXPECT_EQ(hire.hirer->HiredKey(), GetParam().hiredKey);
+  EXPECT_EQ(hire.hirer->HiredKey().name(), GetParam().hiredKey);
   hire.Pay(3);
   EXPECT_EQ(hire.game.prefs().GetInt(GetParam().hiredKey), 1);
 }

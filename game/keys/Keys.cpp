@@ -1,0 +1,30 @@
+#include "game/keys/Keys.h"
+
+namespace keys {
+
+StoredKey<int> Cash(int initialAmount) {
+  return {kCash, {}, initialAmount};
+}
+StoredKey<int> PlayerSpeedLevel() {
+  return {kPlayerSpeedLevel, {}};
+}
+StoredKey<int> PlayerCapacityLevel() {
+  return {kPlayerCapacityLevel, {}};
+}
+StoredKey<int> PropertyOwned(std::string_view townKey, std::string_view propertyKey) {
+  return {kPropertyOwned, {townKey, propertyKey}};
+}
+StoredKey<int> CashDeposited(std::string_view pointKey) {
+  return {kCashDeposited, {pointKey}};
+}
+StoredKey<int> CashierHired(std::string_view townKey) {
+  return {kCashierHired, {townKey}};
+}
+StoredKey<int> LandConquered(std::string_view landKey) {
+  return {kLandConquered, {landKey}};
+}
+StoredKey<int> FirstCash() {
+  return {kFirstCash, {}};
+}
+
+}  // namespace keys

@@ -1,0 +1,20 @@
+#pragma once
+// The typed keys of the game's stored values, one accessor per row of the key table.
+#include <string_view>
+
+#include "game/keys/StoredKey.h"
+
+namespace keys {
+
+StoredKey<int> Cash(int initialAmount);
+StoredKey<int> PlayerSpeedLevel();
+StoredKey<int> PlayerCapacityLevel();
+// The ownership flag of a town's facility: the town key followed by the property's key.
+StoredKey<int> PropertyOwned(std::string_view townKey, std::string_view propertyKey);
+// The deposits of a purchase point, under the point's own key prefix.
+StoredKey<int> CashDeposited(std::string_view pointKey);
+StoredKey<int> CashierHired(std::string_view townKey);
+StoredKey<int> LandConquered(std::string_view landKey);
+StoredKey<int> FirstCash();
+
+}  // namespace keys
