@@ -706,7 +706,9 @@ def customer_template():
          "releaseDuration": 0.3, "pocket": "#pocket", "gfx": "#gfx"},
         {"type": "NavAgent", "speed": 3.2, "acceleration": 20, "radius": 0.3,
          "stoppingDistance": 0.1},
-        {"type": "SphereCollider", "center": [0, 0.8, 0], "radius": 0.3},
+        # A trigger, so the queue at the counter never walls the player out of it; contacts
+        # with facilities, the gate and the entrance still count (one side is a trigger).
+        {"type": "SphereCollider", "isTrigger": True, "center": [0, 0.8, 0], "radius": 0.3},
         {"type": "Animator"}], children=[
         group("Gfx", oid="gfx", children=person(CUSTOMER_SHIRT, 0.92)),
         slots([(0, 0.95, 0.4)]), group("BoxHolder", (0, 0.8, 0.45), oid="hold"),

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/runner/Game.h"
 #include "engine/core/Log.h"
@@ -119,6 +121,36 @@ TEST_F(SellingLoop, AHiredCashierIsBackAfterARestartAndServesWithoutThePlayer) {
   Run("wait 25");  // customers buy, queue and are served by the cashier alone
   EXPECT_GT(Run("state")["counter"]["pile"].get<int>(), 0) << "cash waits on the pile";
   EXPECT_EQ(Stored("cash"), 50) << "nobody collected it";
+}
+
+// A player who only picks, stocks and collects, as a new player would, for ten minutes of
+// game time: every two minutes the balance has grown, so nothing in town stalls for good.
+TEST_F(SellingLoop, TheStartingTownKeepsEarningForTenMinutes) {
+  std::vector<int> cashEveryTwoMinutes;
+  double nextCheck = 120;
+  while (cashEveryTwoMinutes.size() < 5) {
+    for (const char* place : {"#tree0", "#tree1", "#appleStall0", "#counter"}) {
+      out_.str("");
+      ASSERT_TRUE(game_->automation().Execute(std::string("walkto ") + place, 1))
+          << out_.str() << Run("state").dump();
+      Run(place[1] == 't' ? "wait 3" : "wait 4");
+    }
+    const engine::Json state = Run("state");
+    if (state["time"].get<double>() >= nextCheck) {
+      cashEveryTwoMinutes.push_back(state["cash"].get<int>());
+      nextCheck += 120;
+    }
+  }
+  int last = 30;
+  for (std::size_t i = 0; i < cashEveryTwoMinutes.size(); ++i) {
+    EXPECT_GT(cashEveryTwoMinutes[i], last)
+        << "no earnings in minutes " << 2 * i << " to " << 2 * i + 2;
+    last = cashEveryTwoMinutes[i];
+  }
+  std::cout << "cash every two minutes:";
+  for (int cash : cashEveryTwoMinutes)
+    std::cout << ' ' << cash;
+  std::cout << '\n';
 }
 
 // A purchase point, what its deal shows, and its price.
