@@ -140,10 +140,10 @@ def cash_model():
 
 # (kind, model template, sprite, pivot, top, bottom): height = top - bottom stacks the goods.
 ITEM_DATA = [
-    ("Cash", "CashModel", "Sprites/Cash", 0.03, 0.06, 0.0),
-    ("Apple_Fruit", "AppleModel", "Sprites/Apple", 0.17, 0.36, 0.0),
-    ("Apple_Juice", "JuiceModel", "Sprites/Juice", 0.26, 0.54, 0.0),
-    ("Apple_Jam", "JamModel", "Sprites/Jam", 0.17, 0.35, 0.0),
+    ("Cash", "CashModel", "Cash", 0.03, 0.06, 0.0),
+    ("Apple_Fruit", "AppleModel", "Apple", 0.17, 0.36, 0.0),
+    ("Apple_Juice", "JuiceModel", "Juice", 0.26, 0.54, 0.0),
+    ("Apple_Jam", "JamModel", "Jam", 0.17, 0.35, 0.0),
 ]
 
 
