@@ -688,13 +688,24 @@ CUSTOMER_SHIRT = [0.85, 0.3, 0.35, 1]
 
 
 def customer_template():
-    bubble = group("Bubble", (0, 2.2, 0), oid="bubble", active=False, rot=(52, 0, 0),
-                   components=[{"type": "Canvas", "renderMode": "WorldSpace"}, rect((90, 90)),
-                               {"type": "Image", "color": WHITE}])
+    """The demand bubble over the head: a white disc with a soft shade and a small dot under it,
+    and on the disc the icon of the wanted good (`bubbleIcon`, the customer's `demandRend`)."""
+    still = {"raycastTarget": False}
+    shade = [0.1, 0.12, 0.18, 0.3]
+    dot = group("Dot", components=[
+        rect((24, 24), (-34, -58)), {"type": "Image", "sprite": "Bubble", "color": WHITE, **still}])
+    icon = group("Icon", oid="bubbleIcon", components=[
+        rect((72, 72)), {"type": "Image", "color": [1, 1, 1, 1], **still}])
+    bubble = group("Bubble", (0, 2.25, 0), oid="bubble", active=False, rot=(52, 0, 0),
+                   components=[{"type": "Canvas", "renderMode": "WorldSpace"}, rect((100, 100)),
+                               {"type": "Image", "sprite": "Bubble", "color": WHITE, **still},
+                               {"type": "Shadow", "effectColor": shade,
+                                "effectDistance": [0, -4]}],
+                   children=[dot, icon])
     bubble["scale"] = 0.01
     return group("Customer", oid="self", tag="Customer", components=[
         {"type": "Customer", "pathAgent": "#self:NavAgent", "boxHolder": "#hold",
-         "demandObj": "#bubble", "demandRend": "#bubble:Image", "animator": "#self:Animator",
+         "demandObj": "#bubble", "demandRend": "#bubbleIcon:Image", "animator": "#self:Animator",
          "flyBlendDuration": 0.3, "takeOffDuration": 0.5, "flightAltitude": 4,
          "flightDuration": 1.6, "takeOffCurve": "easeInOut", "flightCurve": "easeInOut",
          "fetchPerSecond": 8, "fetchDuration": 0.3, "releasePerSecond": 8,
