@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= release
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build run test bench asan clean format
+.PHONY: deps configure build run test bench asan clean format icons
 
 deps:
 	@scripts/install-deps
@@ -25,6 +25,11 @@ bench: build
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# Redraws the goods' icons (assets/sprites) from their models in the game scene.
+icons: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target make_icons
+	$(BUILD)/tools/icons/make_icons --scene assets/scenes/game.json --out assets/sprites
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

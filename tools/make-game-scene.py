@@ -21,6 +21,7 @@ BARK = [0.5, 0.32, 0.18, 1]
 LEAVES = [0.26, 0.6, 0.24, 1]
 LEAVES_LIGHT = [0.36, 0.7, 0.3, 1]
 WHITE = [0.97, 0.96, 0.92, 1]
+WHITE_OPAQUE = [1, 1, 1, 1]  # an icon's own colours, untinted
 APPLE_RED = [0.88, 0.12, 0.1, 1]
 JUICE_YELLOW = [1.0, 0.8, 0.1, 1]
 JAM_PURPLE = [0.52, 0.16, 0.58, 1]
@@ -142,10 +143,10 @@ def cash_model():
 
 # (kind, model template, sprite, pivot, top, bottom): height = top - bottom stacks the goods.
 ITEM_DATA = [
-    ("Cash", "CashModel", "Sprites/Cash", 0.03, 0.06, 0.0),
-    ("Apple_Fruit", "AppleModel", "Sprites/Apple", 0.17, 0.36, 0.0),
-    ("Apple_Juice", "JuiceModel", "Sprites/Juice", 0.26, 0.54, 0.0),
-    ("Apple_Jam", "JamModel", "Sprites/Jam", 0.17, 0.35, 0.0),
+    ("Cash", "CashModel", "Cash", 0.03, 0.06, 0.0),
+    ("Apple_Fruit", "AppleModel", "Apple", 0.17, 0.36, 0.0),
+    ("Apple_Juice", "JuiceModel", "Juice", 0.26, 0.54, 0.0),
+    ("Apple_Jam", "JamModel", "Jam", 0.17, 0.35, 0.0),
 ]
 
 
@@ -541,8 +542,8 @@ def hud():
         rect((260, 76), (0, -70), anchor=(0.5, 1)),
         {"type": "Image", "color": [0.13, 0.16, 0.22, 0.8], "raycastTarget": False}],
         children=[
-            group("CashIcon", components=[rect((52, 30), (-80, 0)),
-                                          {"type": "Image", "color": CASH_GREEN,
+            group("CashIcon", components=[rect((64, 64), (-80, 0)),
+                                          {"type": "Image", "sprite": "Cash", "color": WHITE_OPAQUE,
                                            "raycastTarget": False}]),
             label("CashText", "0", (150, 60), (30, 0), 44, oid="cashText")])
     stick = group("Stick", oid="stick", components=[
@@ -693,13 +694,24 @@ CUSTOMER_SHIRT = [0.85, 0.3, 0.35, 1]
 
 
 def customer_template():
-    bubble = group("Bubble", (0, 2.2, 0), oid="bubble", active=False, rot=(52, 0, 0),
-                   components=[{"type": "Canvas", "renderMode": "WorldSpace"}, rect((90, 90)),
-                               {"type": "Image", "color": WHITE}])
+    """The demand bubble over the head: a white disc with a soft shade and a small dot under it,
+    and on the disc the icon of the wanted good (`bubbleIcon`, the customer's `demandRend`)."""
+    still = {"raycastTarget": False}
+    shade = [0.1, 0.12, 0.18, 0.3]
+    dot = group("Dot", components=[
+        rect((24, 24), (-34, -58)), {"type": "Image", "sprite": "Bubble", "color": WHITE, **still}])
+    icon = group("Icon", oid="bubbleIcon", components=[
+        rect((72, 72)), {"type": "Image", "color": [1, 1, 1, 1], **still}])
+    bubble = group("Bubble", (0, 2.25, 0), oid="bubble", active=False, rot=(52, 0, 0),
+                   components=[{"type": "Canvas", "renderMode": "WorldSpace"}, rect((100, 100)),
+                               {"type": "Image", "sprite": "Bubble", "color": WHITE, **still},
+                               {"type": "Shadow", "effectColor": shade,
+                                "effectDistance": [0, -4]}],
+                   children=[dot, icon])
     bubble["scale"] = 0.01
     return group("Customer", oid="self", tag="Customer", components=[
         {"type": "Customer", "pathAgent": "#self:NavAgent", "boxHolder": "#hold",
-         "demandObj": "#bubble", "demandRend": "#bubble:Image", "animator": "#self:Animator",
+         "demandObj": "#bubble", "demandRend": "#bubbleIcon:Image", "animator": "#self:Animator",
          "flyBlendDuration": 0.3, "takeOffDuration": 0.5, "flightAltitude": 4,
          "flightDuration": 1.6, "takeOffCurve": "easeInOut", "flightCurve": "easeInOut",
          "fetchPerSecond": 8, "fetchDuration": 0.3, "releasePerSecond": 8,
@@ -740,7 +752,10 @@ def purchase_point(oid, price, component, pos=(0, 0), flat_size=1.6, sign_dx=0.0
             rect((130, 12), (0, -26)), {"type": "Image", "imageType": "Filled",
                                         "fillMethod": "Horizontal", "fillAmount": 0,
                                         "color": CASH_GREEN}]),
-        label("Amount", str(price), (140, 50), (0, 8), 40, oid=f"{oid}Amount")])
+        group("CashIcon", components=[rect((40, 40), (-46, 8)),
+                                      {"type": "Image", "sprite": "Cash", "color": WHITE_OPAQUE,
+                                       "raycastTarget": False}]),
+        label("Amount", str(price), (90, 50), (18, 8), 40, oid=f"{oid}Amount")])
     sign["scale"] = 0.01
     fields = {"type": component, "pocket": f"#{oid}Pocket", "price": price,
               "delayBeforePurchase": 0.6, "circle": f"#{oid}Ring:Image",

@@ -72,23 +72,32 @@ void FrameTarget::Present(glm::ivec2 windowSize) const {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-engine::RgbImage FrameTarget::Read() const {
-  engine::RgbImage image;
-  if (size_.x <= 0 || size_.y <= 0) return image;
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size_.x) * size_.y * 4);
+RgbaImage FrameTarget::ReadRgba() const {
+  if (size_.x <= 0 || size_.y <= 0) return {};
+  RgbaImage image = RgbaImage::Blank(size_.x, size_.y);
+  std::vector<std::uint8_t> rows(image.pixels.size());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.framebuffer.id());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  image.width = size_.x;
-  image.height = size_.y;
-  image.pixels.resize(static_cast<std::size_t>(size_.x) * size_.y * 3);
   // GL rows start at the bottom; images at the top.
+  std::size_t stride = static_cast<std::size_t>(size_.x) * 4;
   for (int y = 0; y < size_.y; ++y) {
-    const std::uint8_t* src = &rgba[static_cast<std::size_t>(size_.y - 1 - y) * size_.x * 4];
-    std::uint8_t* dst = &image.pixels[static_cast<std::size_t>(y) * size_.x * 3];
-    for (int x = 0; x < size_.x; ++x)
-      std::memcpy(dst + x * 3, src + x * 4, 3);
+    std::memcpy(&image.pixels[static_cast<std::size_t>(y) * stride],
+                &rows[static_cast<std::size_t>(size_.y - 1 - y) * stride], stride);
+  }
+  return image;
+}
+
+engine::RgbImage FrameTarget::Read() const {
+  engine::RgbImage image;
+  RgbaImage rgba = ReadRgba();
+  if (rgba.empty()) return image;
+  image.width = rgba.width;
+  image.height = rgba.height;
+  image.pixels.resize(static_cast<std::size_t>(rgba.width) * rgba.height * 3);
+  for (std::size_t i = 0, n = static_cast<std::size_t>(rgba.width) * rgba.height; i < n; ++i) {
+    std::memcpy(&image.pixels[i * 3], &rgba.pixels[i * 4], 3);
   }
   return image;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/render/RgbImage.h"
 #include "frontend/gl/GlObject.h"
+#include "frontend/render/RgbaImage.h"
 
 namespace frontend {
 
@@ -21,6 +22,8 @@ class FrameTarget {
   void Present(glm::ivec2 windowSize) const;
   // The resolved frame as RGB, rows from the top.
   engine::RgbImage Read() const;
+  // The same with its alpha, as drawn (colours over a transparent clear are premultiplied).
+  RgbaImage ReadRgba() const;
 
  private:
   struct Attachments {

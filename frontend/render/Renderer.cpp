@@ -9,7 +9,10 @@ Renderer::Renderer(RendererSettings settings)
 
 bool Renderer::Init() {
   if (!settings_.fontFile.empty()) font_ = FontAtlas::Load(settings_.fontFile);
-  if (!font_) engine::Log::Warning("Renderer: no font; texts are not drawn");
+  // Without a font asked for (icons), texts are left out on purpose.
+  if (!font_ && !settings_.fontFile.empty()) {
+    engine::Log::Warning("Renderer: no font; texts are not drawn");
+  }
   uiCollector_.emplace(font_ ? &*font_ : nullptr, sprites_);
   return blobs_.Init() && meshes_.Init() && uiPass_.Init(font_ ? &*font_ : nullptr);
 }
@@ -23,7 +26,7 @@ void Renderer::Render(const engine::World& world, glm::ivec2 size) {
   target_.Resize(size, settings_.samples);
   target_.BindForDrawing();
   const glm::vec4& clear = list_.view.clearColor;
-  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glClearColor(clear.r, clear.g, clear.b, settings_.transparentBackground ? 0.0f : 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   meshes_.Draw(list_, blobs_.texture());

@@ -24,6 +24,9 @@ struct RendererSettings {
   int samples = 0;                      // multisampling; 0 or 1 for none
   std::filesystem::path fontFile;       // empty: no text
   std::filesystem::path spritesFolder;  // empty: procedural sprites only
+  // Clears to alpha 0 instead of the camera's opaque colour, so what is drawn keeps its coverage
+  // in alpha (icons); the clear colour is then premultiplied in at the edges.
+  bool transparentBackground = false;
 };
 
 struct FrameStats {
@@ -45,6 +48,7 @@ class Renderer {
   void Render(const engine::World& world, glm::ivec2 size);
   void Present(glm::ivec2 windowSize) const { target_.Present(windowSize); }
   engine::RgbImage ReadFrame() const { return target_.Read(); }
+  RgbaImage ReadFrameRgba() const { return target_.ReadRgba(); }
   glm::ivec2 frameSize() const { return target_.size(); }
   const FrameStats& stats() const { return stats_; }
 
