@@ -8,6 +8,7 @@
 
 #include "app/runner/Game.h"
 #include "engine/core/Log.h"
+#include "engine/store/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -28,7 +29,7 @@ constexpr glm::vec3 kCustomerSpot{1.6f, 0.0f, -2.2f};  // beside the player, mid
 
 struct DemandCase {
   const char* name;
-  const char* stall;  // an owned stall of the good
+  const char* stall;  // a stall of the good, bought before the game starts when not owned
   float hue;          // of the good's main colour
 };
 
@@ -43,6 +44,9 @@ class DemandBubbleTest : public ::testing::TestWithParam<DemandCase> {
     app::Options options;
     options.scene = SourcePath("assets/scenes/game.json");
     options.dataDir = (temp_ / "data").string();
+    // Juice stalls wait for a juice factory; this one is bought already.
+    engine::Prefs(engine::PrefsSettings{.dataDir = options.dataDir})
+        .SetInt(std::string("town1") + GetParam().stall, 1);
     game_ = std::make_unique<app::Game>(options, SourcePath("assets"), out_);
   }
   void TearDown() override {
@@ -83,8 +87,8 @@ class DemandBubbleTest : public ::testing::TestWithParam<DemandCase> {
     window_.seconds = 60.0;  // the frame script ends the run long before
     int frame = 0;
     window_.beforeFrame = [&](engine::World& world) {
-      if (++frame == 2) customer_ = DemandAt(world, GetParam().stall);
-      return frame < 5;
+      if (++frame == 3) customer_ = DemandAt(world, GetParam().stall);
+      return frame < 6;
     };
     std::string error;
     auto session = OpenWindow(game_->world(), window_, error);
@@ -135,7 +139,7 @@ class DemandBubbleTest : public ::testing::TestWithParam<DemandCase> {
 
 TEST_P(DemandBubbleTest, TheIconIsAPictureOnTheBubbleNotTheBubbleItself) {
   ASSERT_FALSE(game_->Boot().has_value());
-  game_->world().Step();
+  game_->world().StepFrames(2);  // a stall the registry shows starts the frame after
   customer_ = DemandAt(game_->world(), GetParam().stall);
   ASSERT_NE(customer_, nullptr);
   const engine::SceneObject& bubble = *customer_->demandObj;
