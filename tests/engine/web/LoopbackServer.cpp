@@ -41,8 +41,12 @@ LoopbackServer::LoopbackServer(bool tls) : tls_(tls) {
   server_ = tls ? MakeTlsServer() : std::make_unique<httplib::Server>();
   Route();
   port_ = server_->bind_to_any_port("127.0.0.1");
-  // Connections wait in the listen backlog until the loop runs, so no start-up wait is needed.
   thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // Connections would wait in the listen backlog, but stop() does nothing until the loop runs:
+  // a server stopped before that would listen forever and its join would hang.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!server_->is_running() && std::chrono::steady_clock::now() < limit)
+    std::this_thread::yield();
 }
 
 LoopbackServer::~LoopbackServer() {
