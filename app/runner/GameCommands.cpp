@@ -81,8 +81,14 @@ engine::Json WalkTo(Automation& automation, engine::World& world, const Automati
   glm::vec3 goal = target->transform().position();
   std::vector<glm::vec3> corners;
   std::size_t next = 0;
+  // The limit is game time; with the game frozen (time scale 0), real time.
   const double end = world.time().time() + kWalkLimitSeconds;
-  for (int frame = 0; world.time().time() < end; ++frame) {
+  const double realEnd = world.time().unscaledTime() + kWalkLimitSeconds;
+  auto withinLimit = [&] {
+    return world.time().time() < end &&
+           (world.time().timeScale() > 0 || world.time().unscaledTime() < realEnd);
+  };
+  for (int frame = 0; withinLimit(); ++frame) {
     if (err = WalkBroken(target, player, ref); !err.empty()) break;
     if (Touching(world, *player, *target)) {
       SetSticks(world, 0, 0);

@@ -141,4 +141,12 @@ TEST_F(GameCommands, ASignalStopsTheWalkAtTheNextFrame) {
   EXPECT_EQ(world.time().frameCount(), haltAt);
 }
 
+TEST_F(GameCommands, AWalkInFrozenTimeEndsAfterItsLimitInRealTime) {
+  world.time().SetTimeScale(0);
+  EXPECT_FALSE(automation.Execute("walkto #target", 4));
+  EXPECT_NE(Last()["error"].get<std::string>().find("within 60 simulated seconds"),
+            std::string::npos);
+  EXPECT_NEAR(world.time().unscaledTime(), 60.0, 0.1);
+}
+
 }  // namespace
