@@ -16,11 +16,13 @@ std::vector<std::string> Split(std::string_view s) {
   std::vector<std::string> words;
   std::size_t i = 0;
   while (i < s.size()) {
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) {
       ++i;
+    }
     std::size_t start = i;
-    while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i])))
+    while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i]))) {
       ++i;
+    }
     if (i > start) words.emplace_back(s.substr(start, i - start));
   }
   return words;
@@ -155,12 +157,14 @@ Json Automation::Inspect(const SceneObject& o) const {
     Json entry{{"type", c->TypeName()}, {"enabled", c->enabled()}};
     Json fields = Json::object();
     if (c->type()) {
-      for (const engine::FieldInfo* f : c->type()->AllFields())
+      for (const engine::FieldInfo* f : c->type()->AllFields()) {
         fields[f->name] = f->write(*c);
+      }
     }
     entry["fields"] = std::move(fields);
-    for (const auto& inspector : inspectors_)
+    for (const auto& inspector : inspectors_) {
       inspector(*c, entry);
+    }
     // Stacks of items are also summarised on the object itself.
     if (entry.contains("items") && !result.contains("items")) result["items"] = entry["items"];
     if (entry.contains("crowd") && !result.contains("crowd")) result["crowd"] = entry["crowd"];

@@ -62,7 +62,7 @@ void Automation::RegisterBuiltins() {
 
   // Commands without arguments that just do something and say so.
   auto simple = [this](const char* name, std::function<void()> action) {
-    Register(name, name, [name, action](const Call& c, std::string& err) {
+    Register(name, name, [name, action = std::move(action)](const Call& c, std::string& err) {
       if (!c.args.empty()) {
         err = std::string(name) + " takes no arguments";
         return Json();
@@ -150,8 +150,9 @@ void Automation::RegisterObjectCommands() {
     if (c.args.size() == 4) {
       std::string why;
       auto parsed = ParseArg(c.args[3], *m, *this, why);
-      if (!parsed)
+      if (!parsed) {
         return err = "argument '" + c.args[3] + "' does not fit " + method + ": " + why, Json();
+      }
       arg = std::move(*parsed);
     } else if (m->param != engine::ParamKind::None && m->param != engine::ParamKind::Object &&
                m->param != engine::ParamKind::Component) {
@@ -170,8 +171,9 @@ void Automation::RegisterObjectCommands() {
   Register("find", "find TAG", [this](const Call& c, std::string& err) {
     if (c.args.size() != 1) return err = "find takes one tag", Json();
     Json paths = Json::array();
-    for (SceneObject* o : world_.FindObjectsWithTag(c.args[0]))
+    for (SceneObject* o : world_.FindObjectsWithTag(c.args[0])) {
       paths.push_back(PathOf(*o));
+    }
     return Json{{"tag", c.args[0]}, {"objects", paths}};
   });
 }

@@ -18,11 +18,13 @@ std::vector<const SceneObject*> Siblings(const engine::World& world, const Scene
     if (o == &object || !o->destroyed()) out.push_back(o);
   };
   if (const engine::Transform* parent = object.transform().parent()) {
-    for (const engine::Transform* child : parent->children())
+    for (const engine::Transform* child : parent->children()) {
       keep(&child->gameObject());
+    }
   } else {
-    for (const SceneObject* root : world.Roots())
+    for (const SceneObject* root : world.Roots()) {
       keep(root);
+    }
   }
   return out;
 }

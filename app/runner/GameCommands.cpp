@@ -28,8 +28,9 @@ Player* FindPlayer(engine::World& world) {
 }
 
 void SetSticks(engine::World& world, float x, float z) {
-  for (auto* stick : world.FindObjectsOfType<engine::Joystick>(true))
+  for (auto* stick : world.FindObjectsOfType<engine::Joystick>(true)) {
     stick->SetAxes(x, z);
+  }
 }
 
 float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
@@ -60,8 +61,9 @@ glm::vec2 StickFor(const Player& player, glm::vec3 direction) {
 // Why a walk cannot go on: its target or the player is gone (destroyed since it began).
 std::string WalkBroken(const engine::Ref<engine::SceneObject>& target,
                        const engine::Ref<Player>& player, const std::string& ref) {
-  if (!target || target->destroyed())
+  if (!target || target->destroyed()) {
     return "the target '" + ref + "' was destroyed during the walk";
+  }
   if (!player || player->destroyed() || player->gameObject().destroyed()) {
     return "the player was destroyed during the walk to '" + ref + "'";
   }
@@ -104,8 +106,9 @@ engine::Json WalkTo(Automation& automation, engine::World& world, const Automati
       }
       next = 0;
     }
-    while (next + 1 < corners.size() && FlatDistance(from, corners[next]) < kCornerReached)
+    while (next + 1 < corners.size() && FlatDistance(from, corners[next]) < kCornerReached) {
       ++next;
+    }
     const glm::vec3 aim = corners.empty() ? goal : corners[next];
     glm::vec2 stick = StickFor(*player, aim - from);
     SetSticks(world, stick.x, stick.y);

@@ -32,8 +32,9 @@ void InstallGameProtocol(Automation& automation, engine::World& world) {
                       StoreCommand(world, engine::PrefsDeleteCommand));
   // `stick` moves every on-screen joystick, as a thumb on the screen would.
   automation.SetStickSink([&world](float x, float z) {
-    for (auto* stick : world.FindObjectsOfType<engine::Joystick>(true))
+    for (auto* stick : world.FindObjectsOfType<engine::Joystick>(true)) {
       stick->SetAxes(x, z);
+    }
   });
 }
 
