@@ -11,17 +11,20 @@ void DemoWanderer::Start() {
   StartRoutine(Wander(), "wander");
 }
 
+// The agent is held weakly: it may be destroyed on its own while this object lives on.
 engine::Routine DemoWanderer::Wander() {
-  auto* agent = GetComponent<engine::NavAgent>();
-  auto* nav = world().Get<engine::NavSystem>();
-  if (!agent || !nav) co_return;
-  for (;;) {
+  const engine::Ref<engine::NavAgent> agent = GetComponent<engine::NavAgent>();
+  while (agent) {
+    auto* nav = world().Get<engine::NavSystem>();
+    if (!nav) co_return;
     engine::NavPoint goal;
     if (nav->mesh().RandomPoint(random(), goal)) agent->SetDestination(goal.position);
     co_await engine::NextFrame();
-    co_await engine::WaitUntil([agent] {
-      return !agent->pathPending() && agent->remainingDistance() <= agent->stoppingDistance();
-    });
+    auto arrived = [&agent] {
+      return !agent ||
+             (!agent->pathPending() && agent->remainingDistance() <= agent->stoppingDistance());
+    };
+    co_await engine::WaitUntil(arrived);
     co_await engine::WaitForSeconds(pause);
   }
 }

@@ -1,41 +1,25 @@
 #include "app/runner/Game.h"
 
-#include <atomic>
-#include <csignal>
 #include <filesystem>
 #include <iostream>
 
-#include "app/runner/GameCommands.h"
-#include "app/runner/GameInspectors.h"
+#include "app/runner/GameProtocol.h"
+#include "app/runner/Interrupt.h"
+#include "app/runner/ScriptRun.h"
 #include "engine/audio/AudioLibrary.h"
-#include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/scene/Scenes.h"
 #include "engine/store/Prefs.h"
-#include "engine/store/PrefsCommands.h"
-#include "engine/ui/Joystick.h"
 #include "engine/web/WebClient.h"
 
 namespace app {
-namespace {
-std::atomic<bool> gInterrupted{false};  // set from the signal handler only
-extern "C" void OnInterrupt(int) {
-  gInterrupted = true;
-}
-}  // namespace
 
 Game::Game(const Options& options, std::string assets, std::ostream& out)
     : options_(options),
       assets_(std::move(assets)),
       world_(std::make_unique<engine::World>(options.seed)),
       automation_(std::make_unique<Automation>(*world_, out)) {
-  AddGameInspectors(*automation_);
-  AddGameCommands(*automation_, *world_);
-  // `stick` moves every on-screen joystick, as a thumb on the screen would.
-  automation_->SetStickSink([this](float x, float z) {
-    for (auto* stick : world_->FindObjectsOfType<engine::Joystick>(true))
-      stick->SetAxes(x, z);
-  });
+  InstallGameProtocol(*automation_, *world_);
 }
 
 Game::~Game() {
@@ -58,20 +42,8 @@ void Game::InstallPlatform() {
   auto& dev = world_->Emplace<engine::Device>(device);
   engine::PrefsSettings prefs;
   prefs.dataDir = dev.PersistentDataPath();
-  auto& store = world_->Emplace<engine::Prefs>(prefs);
+  world_->Emplace<engine::Prefs>(prefs);
   world_->Emplace<engine::WebClient>(world_->mainThread());
-
-  automation_->Register("prefs", "prefs KEY", [&store](const Automation::Call& c, std::string& e) {
-    return engine::PrefsGetCommand(store, c.rest, e);
-  });
-  automation_->Register("prefs-set", "prefs-set KEY int|float|string VALUE",
-                        [&store](const Automation::Call& c, std::string& e) {
-                          return engine::PrefsSetCommand(store, c.rest, e);
-                        });
-  automation_->Register("prefs-delete", "prefs-delete KEY",
-                        [&store](const Automation::Call& c, std::string& e) {
-                          return engine::PrefsDeleteCommand(store, c.rest, e);
-                        });
 }
 
 std::optional<int> Game::Boot() {
@@ -101,25 +73,12 @@ std::optional<int> Game::Boot() {
 }
 
 int Game::RunHeadless(std::istream* script) {
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnInterrupt);
-  engine::World& w = *world_;
-  if (script) {
-    std::string line;
-    int number = 0;
-    while (!gInterrupted && !automation_->quitRequested() && std::getline(*script, line)) {
-      ++number;
-      if (!automation_->Execute(line, number) && options_.strict) return kExitBadInput;
-    }
-    if (automation_->quitRequested() || !options_.seconds) return kExitOk;
-  }
-  // With no script and no --seconds the game runs until it is interrupted.
-  const double limit = options_.seconds.value_or(-1);
-  while (!gInterrupted && !automation_->quitRequested() &&
-         (limit < 0 || w.time().unscaledTime() + 1e-9 < limit)) {
-    w.Step();
-  }
-  return kExitOk;
+  InstallInterruptHandlers();
+  ScriptSettings settings;
+  settings.strict = options_.strict;
+  settings.seconds = options_.seconds;
+  settings.interrupt = PendingInterrupt;
+  return RunScript(*automation_, *world_, script, settings).exitCode;
 }
 
 }  // namespace app

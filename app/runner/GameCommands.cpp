@@ -28,8 +28,9 @@ Player* FindPlayer(engine::World& world) {
 }
 
 void SetSticks(engine::World& world, float x, float z) {
-  for (auto* stick : world.FindObjectsOfType<engine::Joystick>(true))
+  for (auto* stick : world.FindObjectsOfType<engine::Joystick>(true)) {
     stick->SetAxes(x, z);
+  }
 }
 
 float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
@@ -57,24 +58,47 @@ glm::vec2 StickFor(const Player& player, glm::vec3 direction) {
   return {local.x, local.z};
 }
 
+// Why a walk cannot go on: its target or the player is gone (destroyed since it began).
+std::string WalkBroken(const engine::Ref<engine::SceneObject>& target,
+                       const engine::Ref<Player>& player, const std::string& ref) {
+  if (!target || target->destroyed()) {
+    return "the target '" + ref + "' was destroyed during the walk";
+  }
+  if (!player || player->destroyed() || player->gameObject().destroyed()) {
+    return "the player was destroyed during the walk to '" + ref + "'";
+  }
+  return {};
+}
+
+// The walk spans many frames, in which anything may be destroyed: it holds the target and the
+// player only as weak references and checks them before every frame.
 engine::Json WalkTo(Automation& automation, engine::World& world, const Automation::Call& c,
                     std::string& err) {
   if (c.args.size() != 1) return err = "walkto takes one object reference", engine::Json();
-  engine::SceneObject* target = automation.Resolve(c.args[0], err);
+  const std::string& ref = c.args[0];
+  const engine::Ref<engine::SceneObject> target = automation.Resolve(ref, err);
   if (!target) return {};
-  Player* player = FindPlayer(world);
+  const engine::Ref<Player> player = FindPlayer(world);
   if (!player) return err = "the scene has no player", engine::Json();
-  const glm::vec3 goal = target->transform().position();
+  glm::vec3 goal = target->transform().position();
   std::vector<glm::vec3> corners;
   std::size_t next = 0;
+  // The limit is game time; with the game frozen (time scale 0), real time.
   const double end = world.time().time() + kWalkLimitSeconds;
-  for (int frame = 0; world.time().time() < end; ++frame) {
+  const double realEnd = world.time().unscaledTime() + kWalkLimitSeconds;
+  auto withinLimit = [&] {
+    return world.time().time() < end &&
+           (world.time().timeScale() > 0 || world.time().unscaledTime() < realEnd);
+  };
+  for (int frame = 0; withinLimit(); ++frame) {
+    if (err = WalkBroken(target, player, ref); !err.empty()) break;
     if (Touching(world, *player, *target)) {
       SetSticks(world, 0, 0);
-      return engine::Json{{"ok", "walkto"}, {"target", c.args[0]}, {"time", world.time().time()}};
+      return engine::Json{{"ok", "walkto"}, {"target", ref}, {"time", world.time().time()}};
     }
     const glm::vec3 from = player->transform().position();
     if (frame % kReplanFrames == 0) {
+      goal = target->transform().position();  // a target may move (a customer's box does)
       corners.clear();
       auto* nav = world.Get<engine::NavSystem>();
       if (!nav || nav->mesh().FindPath(from, goal, corners) == engine::NavPathStatus::Invalid) {
@@ -82,15 +106,18 @@ engine::Json WalkTo(Automation& automation, engine::World& world, const Automati
       }
       next = 0;
     }
-    while (next + 1 < corners.size() && FlatDistance(from, corners[next]) < kCornerReached)
+    while (next + 1 < corners.size() && FlatDistance(from, corners[next]) < kCornerReached) {
       ++next;
+    }
     const glm::vec3 aim = corners.empty() ? goal : corners[next];
     glm::vec2 stick = StickFor(*player, aim - from);
     SetSticks(world, stick.x, stick.y);
-    world.Step();
+    if (!automation.Advance()) break;
   }
   SetSticks(world, 0, 0);
-  err = "the player did not reach '" + c.args[0] + "' within 60 simulated seconds";
+  if (err.empty() && !automation.halted()) {
+    err = "the player did not reach '" + ref + "' within 60 simulated seconds";
+  }
   return {};
 }
 

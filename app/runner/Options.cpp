@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/automation/Numbers.h"
+
 namespace app {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
@@ -12,18 +14,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_flag("--headless", o.headless, "Run without a window, audio device or GPU, fixed step");
   cli.add_option("--scene", o.scene, "Run this scene file instead of the build list")
       ->check(CLI::ExistingFile);
-  double seconds = 0;
-  auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after N simulated seconds")
-                         ->check(CLI::NonNegativeNumber);
-  cli.add_option("--seed", o.seed, "Seed of the game's random generator");
+  // Numbers are read as text and checked here, so that none wraps or saturates silently.
+  std::string seconds, seed, memory;
+  auto* secondsOpt =
+      cli.add_option("--seconds", seconds, "Stop after N simulated seconds")->type_name("SECONDS");
+  auto* seedOpt =
+      cli.add_option("--seed", seed, "Seed of the game's random generator")->type_name("UINT");
   cli.add_option("--data-dir", o.dataDir, "Folder of the persistent store");
   cli.add_option("--script", o.script, "Automation script file, or - for standard input");
   cli.add_flag("--strict", o.strict, "Exit 2 at the first bad script line");
   cli.add_option("--assets", o.assets, "Assets folder")->check(CLI::ExistingDirectory);
   cli.add_option("--screenshot", o.screenshot, "Windowed: save a PNG after --seconds and exit");
-  int memory = 0;
   auto* memoryOpt = cli.add_option("--memory-mb", memory, "Pretend the device has N MB of memory")
-                        ->check(CLI::PositiveNumber);
+                        ->type_name("MB");
   cli.add_flag("--dev-build", o.devBuild, "Behave as a development build");
   cli.add_flag("--offline", o.offline, "Pretend there is no internet connection");
   try {
@@ -34,8 +37,27 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     std::cerr << "orchard: " << e.what() << "\n(run orchard --help for the options)\n";
     return kExitBadInput;
   }
-  if (secondsOpt->count()) o.seconds = seconds;
-  if (memoryOpt->count()) o.memoryMb = memory;
+  std::string error;
+  auto bad = [&error](const char* option) {
+    std::cerr << "orchard: " << option << ": " << error
+              << "\n(run orchard --help for the options)\n";
+    return kExitBadInput;
+  };
+  if (secondsOpt->count()) {
+    auto v = ReadReal(seconds, 0, kMaxSeconds, error);
+    if (!v) return bad("--seconds");
+    o.seconds = *v;
+  }
+  if (seedOpt->count()) {
+    auto v = ReadUnsigned(seed, error);
+    if (!v) return bad("--seed");
+    o.seed = *v;
+  }
+  if (memoryOpt->count()) {
+    auto v = ReadWhole(memory, 1, INT32_MAX, error);
+    if (!v) return bad("--memory-mb");
+    o.memoryMb = static_cast<int>(*v);
+  }
   if (!o.screenshot.empty() && !o.seconds) o.seconds = 1.0;
   return std::nullopt;
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# expect-run.sh CODE REGEX COMMAND...: passes when COMMAND exits with CODE and its output
-# (stdout and stderr together) matches the extended regular expression REGEX.
+# expect-run.sh CODE REGEX COMMAND...: passes when COMMAND exits with CODE and its whole output
+# (stdout and stderr together, newlines included) matches the extended regular expression REGEX.
+# ^ and $ anchor at the start and end of the whole output, . also matches a newline, and \n in
+# REGEX stands for a newline.
 set -u
-code=$1 regex=$2
+code=$1
+regex=${2//\\n/$'\n'}
 shift 2
 output=$("$@" 2>&1 </dev/null)
 status=$?
@@ -11,7 +14,7 @@ if [ "$status" -ne "$code" ]; then
   echo "expected exit code $code, got $status" >&2
   exit 1
 fi
-if ! grep -Eq -- "$regex" <<<"$output"; then
+if ! [[ $output =~ $regex ]]; then
   echo "output does not match: $regex" >&2
   exit 1
 fi
