@@ -34,9 +34,11 @@ glm::u8vec3 RgbImage::At(int x, int y) const {
   return {pixels[i], pixels[i + 1], pixels[i + 2]};
 }
 
-std::vector<std::uint8_t> EncodePng(const RgbImage& image) {
-  if (image.empty() ||
-      image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 3) {
+std::vector<std::uint8_t> EncodePngRows(const std::vector<std::uint8_t>& pixels, int width,
+                                        int height, int channels) {
+  if (width <= 0 || height <= 0 ||
+      pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                          static_cast<std::size_t>(channels)) {
     return {};
   }
   std::vector<std::uint8_t> png;
@@ -45,18 +47,26 @@ std::vector<std::uint8_t> EncodePng(const RgbImage& image) {
     auto* bytes = static_cast<const std::uint8_t*>(data);
     out->insert(out->end(), bytes, bytes + size);
   };
-  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 3, image.pixels.data(),
-                              image.width * 3)) {
+  if (!stbi_write_png_to_func(append, &png, width, height, channels, pixels.data(),
+                              width * channels)) {
     return {};
   }
   return png;
 }
 
+std::vector<std::uint8_t> EncodePng(const RgbImage& image) {
+  return EncodePngRows(image.pixels, image.width, image.height, 3);
+}
+
 bool WritePng(const RgbImage& image, const std::filesystem::path& path) {
-  std::vector<std::uint8_t> png = EncodePng(image);
+  return WritePngFile(EncodePng(image), image.width, image.height, path);
+}
+
+bool WritePngFile(const std::vector<std::uint8_t>& png, int width, int height,
+                  const std::filesystem::path& path) {
   if (png.empty()) {
-    Log::Error("PNG: cannot encode a " + std::to_string(image.width) + " x " +
-               std::to_string(image.height) + " image for '" + path.string() + "'");
+    Log::Error("PNG: cannot encode a " + std::to_string(width) + " x " + std::to_string(height) +
+               " image for '" + path.string() + "'");
     return false;
   }
   std::filesystem::path temp = path;

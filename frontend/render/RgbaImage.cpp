@@ -1,12 +1,10 @@
 #include "frontend/render/RgbaImage.h"
 
 #include <stb_image.h>
-#include <stb_image_write.h>
 
-#include <fstream>
-#include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/render/RgbImage.h"
 
 namespace frontend {
 
@@ -46,40 +44,8 @@ void RgbaImage::Set(int x, int y, glm::u8vec4 rgba) {
 }
 
 bool WriteRgbaPng(const RgbaImage& image, const std::filesystem::path& path) {
-  std::vector<std::uint8_t> png;
-  auto append = [](void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-    auto* bytes = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size);
-  };
-  bool sized = !image.empty() && image.pixels.size() == Offset(image, 0, image.height);
-  if (!sized || !stbi_write_png_to_func(append, &png, image.width, image.height, 4,
-                                        image.pixels.data(), image.width * 4)) {
-    engine::Log::Error("PNG: cannot encode a " + std::to_string(image.width) + " x " +
-                       std::to_string(image.height) + " image for '" + path.string() + "'");
-    return false;
-  }
-  std::filesystem::path temp = path;
-  temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (!out) {
-      engine::Log::Error("PNG: cannot write '" + path.string() + "'");
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    engine::Log::Error("PNG: cannot write '" + path.string() + "': " + ec.message());
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return engine::WritePngFile(engine::EncodePngRows(image.pixels, image.width, image.height, 4),
+                              image.width, image.height, path);
 }
 
 RgbaImage ReadRgbaPng(const std::filesystem::path& path, std::string& error) {
