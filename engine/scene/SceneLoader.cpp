@@ -213,7 +213,8 @@ bool Builder::ReadTransform(const Json& def, SceneObject& o) {
     PathScope scope(*this, ".scale");
     glm::vec3 v;
     if (it->is_number()) {
-      float s = it->get<float>();
+      float s = 1;
+      if (!ReadFloat(*it, s, *this)) return false;
       v = glm::vec3(s);
     } else if (!FieldCodec<glm::vec3>::Read(*it, v, *this)) {
       return false;

@@ -23,6 +23,7 @@ class Probe : public Component {
   int awakes = 0;
   void Awake() override { ++awakes; }
   void Bump(int n) { count += n; }
+  void Scale(float f) { speed *= f; }
 };
 
 }  // namespace
@@ -36,6 +37,7 @@ ORCHARD_REFLECT(Probe) {
   r.Field("levels", &Probe::levels);
   r.Field("onPoke", &Probe::onPoke);
   r.Method("Bump", &Probe::Bump);
+  r.Method("Scale", &Probe::Scale);
 }
 
 namespace {
@@ -83,6 +85,27 @@ const ErrorCase kErrors[] = {
      R"({"objects": [{"id": "a", "components": [{"type": "Probe",
         "onPoke": [{"target": "#a", "component": "Probe", "call": "Bump", "arg": "x"}]}]}]})",
      "objects[0].components[0].onPoke[0].arg", "an integer argument"},
+    {"event_int_arg_out_of_range",
+     R"({"objects": [{"id": "a", "components": [{"type": "Probe",
+        "onPoke": [{"target": "#a", "component": "Probe", "call": "Bump", "arg": 2147483648}]}]}]})",
+     "objects[0].components[0].onPoke[0].arg", "an integer from -2147483648 to 2147483647"},
+    {"event_float_arg_out_of_range",
+     R"({"objects": [{"id": "a", "components": [{"type": "Probe",
+        "onPoke": [{"target": "#a", "component": "Probe", "call": "Scale", "arg": 1e39}]}]}]})",
+     "objects[0].components[0].onPoke[0].arg", "a number from"},
+    {"int_field_out_of_range",
+     R"({"objects": [{"components": [{"type": "Probe", "count": 2147483648}]}]})",
+     "objects[0].components[0].count", "an integer from -2147483648 to 2147483647, got 2147483648"},
+    {"float_field_out_of_range",
+     R"({"objects": [{"components": [{"type": "Probe", "speed": 1e39}]}]})",
+     "objects[0].components[0].speed", "a number from"},
+    {"list_element_out_of_range",
+     R"({"objects": [{"components": [{"type": "Probe", "levels": [1, 4294967296]}]}]})",
+     "objects[0].components[0].levels[1]", "got 4294967296"},
+    {"position_component_out_of_range", R"({"objects": [{"position": [0, -1e39, 0]}]})",
+     "objects[0].position[1]", "a number from"},
+    {"uniform_scale_out_of_range", R"({"objects": [{"scale": 1e39}]})", "objects[0].scale",
+     "a number from"},
 };
 
 class SceneErrors : public ::testing::TestWithParam<ErrorCase> {};
