@@ -1,9 +1,8 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <deque>
-#include <fstream>
+#include <exception>
 #include <memory>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/core/Registry.h"
@@ -38,6 +37,9 @@ class Builder final : public FieldReadContext {
       return Run(doc, out);
     } catch (const Json::exception& e) {
       Fail(std::string("malformed value: ") + e.what());
+      return false;
+    } catch (const std::exception& e) {
+      Fail(std::string("cannot build the scene: ") + e.what());
       return false;
     }
   }
@@ -385,47 +387,7 @@ bool Builder::Run(const Json& doc, SceneBuild& out) {
   return !failed_;
 }
 
-std::pair<int, int> LineColumn(std::string_view text, std::size_t byte) {
-  int line = 1, col = 1;
-  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-  return {line, col};
-}
-
 }  // namespace
-
-bool SceneLoader::ReadFile(const std::string& path, std::string& text, SceneError& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = SceneError{path, "", 0, 0, "cannot open the scene file"};
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
-  return true;
-}
-
-bool SceneLoader::Parse(std::string_view text, const std::string& file, Json& doc,
-                        SceneError& error) {
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    auto [line, col] = LineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
-    std::string what = e.what();
-    std::size_t pos = what.find("syntax error");
-    error = SceneError{file, "", line, col,
-                       "invalid JSON: " + (pos == std::string::npos ? what : what.substr(pos))};
-    return false;
-  }
-  return true;
-}
 
 bool SceneLoader::Build(World& world, const Json& doc, const std::string& file, SceneBuild& out,
                         SceneError& error) {

@@ -104,6 +104,17 @@ const ErrorCase kErrors[] = {
      "objects[0].components[0].levels[1]", "got 4294967296"},
     {"position_component_out_of_range", R"({"objects": [{"position": [0, -1e39, 0]}]})",
      "objects[0].position[1]", "a number from"},
+    {"number_beyond_double", R"({"objects": [{"position": [1e400, 0, 0]}]})",
+     "objects[0].position[0]", "1:28: objects[0].position[0]: number out of range: 1e400"},
+    {"number_beyond_double_in_template",
+     "{\"templates\": {\"T\": {\"components\": [\n  {\"type\": \"Probe\", \"speed\": -1e400}]}},\n"
+     " \"objects\": []}",
+     "templates.T.components[0].speed",
+     "2:30: templates.T.components[0].speed: number out of range"},
+    {"number_beyond_double_as_key_value", R"({"objects": [], "name": 1e400})", "name",
+     "number out of range"},
+    {"duplicate_key", R"({"objects": [{"name": "a", "name": "b"}]})", "objects[0].name",
+     "duplicate key 'name'"},
     {"uniform_scale_out_of_range", R"({"objects": [{"scale": 1e39}]})", "objects[0].scale",
      "a number from"},
 };
