@@ -1,8 +1,10 @@
 #include "engine/scene/SceneBuilder.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/Registry.h"
+#include "engine/scene/SceneLimits.h"
 
 namespace engine {
 
@@ -22,6 +24,13 @@ void SceneBuilder::Cleanup() {
   for (SceneObject* o : created_)
     world_.DestroyImmediate(o);
   created_.clear();
+}
+
+// Checks a running count against its limit; the error names the limit.
+bool SceneBuilder::OverLimit(std::size_t count, std::size_t limit, const std::string& what) {
+  if (count <= limit) return false;
+  Fail("the scene makes more than " + std::to_string(limit) + " " + what);
+  return true;
 }
 
 void SceneBuilder::Fail(const std::string& message) {
@@ -59,7 +68,7 @@ bool SceneBuilder::CheckKeys(const Json& def, std::initializer_list<const char*>
 SceneObject* SceneBuilder::ResolveObject(std::string_view ref) {
   std::string key(ref.size() > 1 ? ref.substr(1) : std::string_view{});
   if (!ref.empty() && ref.front() == '#') {
-    for (const Scope* s = resolveScope_; s; s = s->parent) {
+    for (const IdScope* s = resolveScope_; s; s = s->parent) {
       auto it = s->ids.find(key);
       if (it != s->ids.end()) return it->second;
     }
@@ -105,20 +114,29 @@ bool SceneBuilder::ReadTransform(const Json& def, SceneObject& o) {
   return true;
 }
 
-SceneObject* SceneBuilder::BuildObject(const Json& rawDef, Transform* parent, Scope& scope,
-                                       int depth) {
+SceneObject* SceneBuilder::BuildObject(const Json& rawDef, Transform* parent, IdScope& scope,
+                                       int level) {
   if (!rawDef.is_object()) {
     Error("an object definition");
     return nullptr;
   }
+  if (level > scene_limits::kMaxHierarchyDepth) {
+    Fail("objects nest more than " + std::to_string(scene_limits::kMaxHierarchyDepth) +
+         " levels deep (the hierarchy limit)");
+    return nullptr;
+  }
+  if (OverLimit(stats_.objects + 1, scene_limits::kMaxObjects, "objects (the object limit)")) {
+    return nullptr;
+  }
   const Json* defp = &rawDef;
-  Scope* inner = &scope;
+  IdScope* inner = &scope;
   if (rawDef.contains("use")) {
     expanded_.emplace_back();
-    if (!Expand(rawDef, expanded_.back(), depth)) return nullptr;
+    std::vector<std::string> uses;
+    if (!Expand(rawDef, expanded_.back(), uses)) return nullptr;
     defp = &expanded_.back();
     // Ids inside a template's definition are local to each use of it.
-    scopes_.push_back(std::make_unique<Scope>());
+    scopes_.push_back(std::make_unique<IdScope>());
     scopes_.back()->parent = &scope;
     inner = scopes_.back().get();
   }
@@ -136,6 +154,8 @@ SceneObject* SceneBuilder::BuildObject(const Json& rawDef, Transform* parent, Sc
   }
   SceneObject& o = parent ? world_.CreateObject(name, parent) : world_.CreateDormant(name);
   if (!parent) created_.push_back(&o);
+  ++stats_.objects;
+  stats_.hierarchyDepth = std::max(stats_.hierarchyDepth, level);
   if (auto it = rawDef.find("id"); it != rawDef.end()) {
     PathScope ps(*this, ".id");
     if (!it->is_string() || it->get<std::string>().empty())
@@ -173,18 +193,22 @@ SceneObject* SceneBuilder::BuildObject(const Json& rawDef, Transform* parent, Sc
     if (!it->is_array()) return Error("an array of objects"), nullptr;
     for (std::size_t i = 0; i < it->size(); ++i) {
       PathScope cs(*this, "[" + std::to_string(i) + "]");
-      if (!BuildObject((*it)[i], &o.transform(), *inner, depth + 1)) return nullptr;
+      if (!BuildObject((*it)[i], &o.transform(), *inner, level + 1)) return nullptr;
     }
   }
   return &o;
 }
 
-bool SceneBuilder::BuildComponents(const Json& list, SceneObject& o, const Scope& scope) {
+bool SceneBuilder::BuildComponents(const Json& list, SceneObject& o, const IdScope& scope) {
   if (!list.is_array()) return Error("an array of components"), false;
   for (std::size_t i = 0; i < list.size(); ++i) {
     PathScope cs(*this, "[" + std::to_string(i) + "]");
     const Json& def = list[i];
     if (!def.is_object()) return Error("a component object"), false;
+    if (OverLimit(stats_.components + 1, scene_limits::kMaxComponents,
+                  "components (the component limit)")) {
+      return false;
+    }
     auto type = def.find("type");
     if (type == def.end() || !type->is_string()) {
       PathScope ts(*this, ".type");
@@ -202,13 +226,14 @@ bool SceneBuilder::BuildComponents(const Json& list, SceneObject& o, const Scope
       c->SetEnabledSilently(b);
     }
     Component& added = o.AddComponent(std::move(c));
-    pending_.push_back({&added, &def, &scope, path_});
+    ++stats_.components;
+    pending_.push_back({&added, &def, &scope, JoinPath()});
   }
   return true;
 }
 
 bool SceneBuilder::ReadFields(const PendingComponent& p) {
-  path_ = p.path;
+  path_ = {p.path};
   resolveScope_ = p.scope;
   const TypeInfo* type = p.component->type();
   for (auto it = p.def->begin(); it != p.def->end(); ++it) {
@@ -227,13 +252,14 @@ bool SceneBuilder::ReadFields(const PendingComponent& p) {
 bool SceneBuilder::Run(const Json& doc, SceneBuild& out) {
   if (!doc.is_object()) return Error("a scene object with \"objects\""), false;
   if (!CheckKeys(doc, {"name", "templates", "objects"})) return false;
-  scopes_.push_back(std::make_unique<Scope>());
-  Scope& global = *scopes_.back();
+  scopes_.push_back(std::make_unique<IdScope>());
+  IdScope& global = *scopes_.back();
   global.global = true;
 
   if (auto t = doc.find("templates"); t != doc.end()) {
     PathScope ts(*this, "templates");
     if (!t->is_object()) return Error("an object of named templates"), false;
+    if (!CheckTemplateCycles(*t)) return false;
     for (auto it = t->begin(); it != t->end(); ++it)
       templateDefs_[it.key()] = &*it;
     SceneObject& holder = world_.CreateDormant("Templates");
@@ -241,9 +267,9 @@ bool SceneBuilder::Run(const Json& doc, SceneBuild& out) {
     out.templates = &holder;
     for (auto it = t->begin(); it != t->end(); ++it) {
       PathScope ns(*this, "." + it.key());
-      scopes_.push_back(std::make_unique<Scope>());
+      scopes_.push_back(std::make_unique<IdScope>());
       scopes_.back()->parent = &global;
-      SceneObject* o = BuildObject(*it, &holder.transform(), *scopes_.back(), 0);
+      SceneObject* o = BuildObject(*it, &holder.transform(), *scopes_.back(), 1);
       if (!o) return false;
       templates_[it.key()] = o;
     }
@@ -256,7 +282,7 @@ bool SceneBuilder::Run(const Json& doc, SceneBuild& out) {
     if (!objects->is_array()) return Error("an array of objects"), false;
     for (std::size_t i = 0; i < objects->size(); ++i) {
       PathScope is(*this, "[" + std::to_string(i) + "]");
-      SceneObject* o = BuildObject((*objects)[i], nullptr, global, 0);
+      SceneObject* o = BuildObject((*objects)[i], nullptr, global, 1);
       if (!o) return false;
       out.roots.emplace_back(o);
     }
@@ -264,6 +290,7 @@ bool SceneBuilder::Run(const Json& doc, SceneBuild& out) {
   for (const auto& p : pending_) {
     if (!ReadFields(p)) return false;
   }
+  out.stats = stats_;
   return !failed_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The loader's builder (internal to engine/scene): creates the objects of one scene document,
 // resolving templates, ids and references, and reports the first error with its JSON path.
+#include <cstddef>
 #include <deque>
 #include <initializer_list>
 #include <memory>
@@ -13,9 +14,9 @@
 namespace engine {
 
 // Ids visible from one part of the file: the file's own, or those local to one use of a template.
-struct Scope {
+struct IdScope {
   std::unordered_map<std::string, SceneObject*> ids;
-  const Scope* parent = nullptr;
+  const IdScope* parent = nullptr;
   bool global = false;
 };
 
@@ -39,16 +40,24 @@ class SceneBuilder final : public FieldReadContext {
   struct PendingComponent {
     Component* component;
     const Json* def;
-    const Scope* scope;
-    std::vector<std::string> path;
+    const IdScope* scope;
+    std::string path;  // joined: one string per component instead of one per path segment
   };
 
   void Fail(const std::string& message);
   std::string JoinPath() const;
   bool CheckKeys(const Json& def, std::initializer_list<const char*> allowed);
-  bool Expand(const Json& def, Json& out, int depth);
-  SceneObject* BuildObject(const Json& def, Transform* parent, Scope& scope, int depth);
-  bool BuildComponents(const Json& list, SceneObject& object, const Scope& scope);
+  bool OverLimit(std::size_t count, std::size_t limit, const std::string& what);
+  // Templates that use themselves, directly or through others, at their root or in children.
+  bool CheckTemplateCycles(const Json& templates);
+  // Templates: `uses` collects the ones entered on the way to `out`, outermost first.
+  bool Expand(const Json& def, Json& out, std::vector<std::string>& uses);
+  bool ExpandUse(const std::string& name, Json& out, std::vector<std::string>& uses);
+  void MergeComponents(Json& components, const Json& overrides);
+  bool Copy(const Json& from, Json& to);
+  // `level` is the object's depth in the tree: 1 for a root or a template's root.
+  SceneObject* BuildObject(const Json& def, Transform* parent, IdScope& scope, int level);
+  bool BuildComponents(const Json& list, SceneObject& object, const IdScope& scope);
   bool ReadTransform(const Json& def, SceneObject& object);
   bool ReadFields(const PendingComponent& p);
 
@@ -59,10 +68,11 @@ class SceneBuilder final : public FieldReadContext {
   std::vector<std::string> path_;
   std::unordered_map<std::string, const Json*> templateDefs_;
   std::unordered_map<std::string, SceneObject*> templates_;
-  std::deque<std::unique_ptr<Scope>> scopes_;
+  std::deque<std::unique_ptr<IdScope>> scopes_;
   std::deque<Json> expanded_;  // stable storage for definitions merged from templates
+  SceneBuildStats stats_;
   std::vector<PendingComponent> pending_;
-  const Scope* resolveScope_ = nullptr;
+  const IdScope* resolveScope_ = nullptr;
   std::vector<SceneObject*> created_;
 };
 

@@ -16,8 +16,10 @@ inline constexpr int kMaxHierarchyDepth = 64;
 inline constexpr int kMaxTemplateDepth = 16;
 // Objects one load may create, template definitions and every use of them included.
 inline constexpr std::size_t kMaxObjects = 20000;
-// JSON values copied while expanding uses of templates, which is what a template used many
-// times inside other templates multiplies.
-inline constexpr std::size_t kMaxExpandedValues = 1000000;
+// Components one load may create.
+inline constexpr std::size_t kMaxComponents = 40000;
+// Bytes (as estimated by the loader) of JSON copied to expand uses of templates: what a template
+// used many times inside other templates multiplies.
+inline constexpr std::size_t kMaxExpandedBytes = 16u << 20;
 
 }  // namespace engine::scene_limits
