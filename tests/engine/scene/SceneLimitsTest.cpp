@@ -160,6 +160,10 @@ const DepthCase kDepths[] = {
      "(the hierarchy limit)"},
 };
 
+void PrintTo(const DepthCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class TemplateAndHierarchyDepth : public ::testing::TestWithParam<DepthCase> {};
 
 TEST_P(TemplateAndHierarchyDepth, AreLimitedIndependently) {
