@@ -3,6 +3,7 @@
 // error at the value's path; it never wraps or becomes infinite.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -21,6 +22,15 @@ template <class T>
 std::string RangeText() {
   return std::to_string(std::numeric_limits<T>::lowest()) + " to " +
          std::to_string(std::numeric_limits<T>::max());
+}
+
+// Text that reads back as the same T (3.40282347e+38 for the largest float).
+template <class T>
+std::string FloatText(T v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*g", std::numeric_limits<T>::max_digits10,
+                static_cast<double>(v));
+  return text;
 }
 
 // The JSON integer `j` as a T, if it fits.
@@ -76,8 +86,8 @@ bool ReadFloat(const Json& j, T& v, FieldReadContext& ctx) {
   }
   const double d = j.get<double>();
   if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
-    ctx.Error("a number from " + Json(std::numeric_limits<T>::lowest()).dump() + " to " +
-              Json(std::numeric_limits<T>::max()).dump() + ", got " + j.dump());
+    ctx.Error("a number from " + detail::FloatText(std::numeric_limits<T>::lowest()) + " to " +
+              detail::FloatText(std::numeric_limits<T>::max()) + ", got " + j.dump());
     return false;
   }
   v = static_cast<T>(d);
