@@ -89,6 +89,7 @@ void Scenes::Replace(SceneBuild& build, int index, const std::string& path) {
   if (build.templates) world_.KeepOnLoad(*build.templates, false);
   active_ = index;
   activePath_ = path;
+  failure_.reset();
   SceneLoader::Activate(world_, build);
 }
 
@@ -134,6 +135,7 @@ void Scenes::Advance(SceneLoadOperation& op) {
   auto fail = [&](const SceneError& e) {
     op.failed_ = op.done_ = true;
     op.error_ = e;
+    failure_ = e;
     Log::Error("scene load failed: " + e.ToString());
   };
   switch (op.stage_) {
@@ -173,7 +175,10 @@ void Scenes::FrameEnd() {
     int index = pendingLoad_;
     pendingLoad_ = -1;
     SceneError error;
-    if (!LoadNow(index, error)) Log::Error("scene load failed: " + error.ToString());
+    if (!LoadNow(index, error)) {
+      failure_ = error;
+      Log::Error("scene load failed: " + error.ToString());
+    }
   }
   auto ops = async_;
   for (auto& op : ops) {

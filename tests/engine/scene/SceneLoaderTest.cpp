@@ -240,6 +240,34 @@ TEST_F(ScenesTest, LoadByIndexReplacesSceneButKeepsKeptObjects) {
   EXPECT_TRUE(world.Find("#b")) << "a failed load must keep the current scene";
 }
 
+TEST_F(ScenesTest, AFailedLaterLoadIsKeptForTheRunnerUntilALoadSucceeds) {
+  Write("build.json", R"({"scenes": ["a.json", "bad.json"]})");
+  Write("bad.json", R"({"objects": [{"position": [0, 1e400, 0]}]})");
+  World world;
+  auto& scenes = world.Emplace<Scenes>(world);
+  SceneError error;
+  ASSERT_TRUE(scenes.LoadBuildList((dir_ / "build.json").string(), error));
+  ASSERT_TRUE(scenes.LoadNow(0, error));
+  scenes.Load(1);
+  world.Step();
+  const SceneError* deferred = scenes.lastLoadFailure();
+  ASSERT_NE(deferred, nullptr);
+  EXPECT_EQ(deferred->file, (dir_ / "bad.json").string());
+  EXPECT_EQ(deferred->path, "objects[0].position[1]");
+  EXPECT_TRUE(world.Find("#a")) << "the running scene stays";
+
+  auto op = scenes.LoadAsync(1);
+  for (int i = 0; i < 4 && !op->isDone(); ++i)
+    world.Step();
+  EXPECT_TRUE(op->failed());
+  ASSERT_NE(scenes.lastLoadFailure(), nullptr);
+  EXPECT_EQ(scenes.lastLoadFailure()->path, "objects[0].position[1]");
+
+  scenes.Load(0);
+  world.Step();
+  EXPECT_EQ(scenes.lastLoadFailure(), nullptr);
+}
+
 TEST_F(ScenesTest, AsyncLoadHoldsActivationUntilAllowed) {
   World world;
   auto& scenes = world.Emplace<Scenes>(world);
