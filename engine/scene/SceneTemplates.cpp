@@ -26,8 +26,9 @@ void CollectUses(const Json& def, std::vector<std::string>& out) {
   }
   auto children = def.find("children");
   if (children == def.end() || !children->is_array()) return;
-  for (const Json& c : *children)
+  for (const Json& c : *children) {
     CollectUses(c, out);
+  }
 }
 
 // Roughly the bytes a copy of `j` takes: each value, each object member and the text of strings
@@ -38,11 +39,13 @@ std::size_t CopyCost(const Json& j) {
   std::size_t bytes = kValueBytes;
   if (j.is_string()) bytes += j.get_ref<const std::string&>().size();
   if (j.is_object()) {
-    for (auto it = j.begin(); it != j.end(); ++it)
+    for (auto it = j.begin(); it != j.end(); ++it) {
       bytes += kMemberBytes + it.key().size() + CopyCost(*it);
+    }
   } else if (j.is_array()) {
-    for (const Json& e : j)
+    for (const Json& e : j) {
       bytes += CopyCost(e);
+    }
   }
   return bytes;
 }
@@ -82,11 +85,11 @@ bool SceneBuilder::CheckTemplateCycles(const Json& templates) {
       } else if (mark->second == Mark::Open) {
         std::string cycle;
         for (auto s = stack.begin(); s != stack.end(); ++s) {
-          if (!cycle.empty() || s->name == used) cycle += s->name + " -> ";
+          if (!cycle.empty() || s->name == used) cycle.append(s->name).append(" -> ");
         }
+        cycle += used;
         PathScope ns(*this, "." + used);
-        Fail("templates nest too deeply: template '" + used + "' uses itself (" + cycle + used +
-             ")");
+        Fail("templates nest too deeply: template '" + used + "' uses itself (" + cycle + ")");
         return false;
       }
     }

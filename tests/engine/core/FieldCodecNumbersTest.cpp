@@ -48,8 +48,9 @@ class RecordingContext : public FieldReadContext {
   void Error(std::string_view expected) override {
     if (errors++ > 0) return;
     error = std::string(expected);
-    for (const auto& s : path_)
+    for (const auto& s : path_) {
       errorPath += s;
+    }
   }
   void PushPath(std::string_view segment) override { path_.emplace_back(segment); }
   void PopPath() override { path_.pop_back(); }
