@@ -27,6 +27,9 @@ std::pair<int, int> LineColumn(std::string_view text, std::size_t byte) {
   return {line, col};
 }
 
+// The parser's id for a number beyond every number type (1e400).
+constexpr int kNumberOverflow = 406;
+
 // Builds the document from parser events and remembers where the first failure was.
 class DocumentBuilder {
  public:
@@ -59,7 +62,7 @@ class DocumentBuilder {
 
   bool parse_error(std::size_t byte, const std::string& token, const Json::exception& e) {
     byte_ = byte;
-    if (e.id == 406) {  // 1e400 and the like; the parser stands after the number
+    if (e.id == kNumberOverflow) {  // the parser stands just after the number
       byte_ = byte >= token.size() ? byte - token.size() + 1 : 0;
       return Fail("number out of range: " + token);
     }
