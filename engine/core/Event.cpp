@@ -33,14 +33,20 @@ bool ReadConstant(const Json& j, ParamKind kind, Arg& out, FieldReadContext& ctx
       if (!j.is_boolean()) return ctx.Error("a boolean argument"), false;
       out = Arg(j.get<bool>());
       return true;
-    case ParamKind::Int:
+    case ParamKind::Int: {
       if (!j.is_number_integer()) return ctx.Error("an integer argument"), false;
-      out = Arg(j.get<int>());
+      int i = 0;
+      if (!ReadInteger(j, i, ctx)) return false;
+      out = Arg(i);
       return true;
-    case ParamKind::Float:
+    }
+    case ParamKind::Float: {
       if (!j.is_number()) return ctx.Error("a number argument"), false;
-      out = Arg(j.get<float>());
+      float f = 0;
+      if (!ReadFloat(j, f, ctx)) return false;
+      out = Arg(f);
       return true;
+    }
     case ParamKind::String:
       if (!j.is_string()) return ctx.Error("a string argument"), false;
       out = Arg(j.get<std::string>());

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/FieldCodecNumbers.h"
 #include "engine/core/FieldContext.h"
 #include "engine/core/Ref.h"
 
@@ -39,21 +40,13 @@ struct FieldCodec<bool> : PlainCopy<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
     : PlainCopy<T> {
-  static bool Read(const Json& j, T& v, FieldReadContext& ctx) {
-    if (!j.is_number_integer()) return ctx.Error("an integer"), false;
-    v = j.get<T>();
-    return true;
-  }
+  static bool Read(const Json& j, T& v, FieldReadContext& ctx) { return ReadInteger(j, v, ctx); }
   static Json Write(T v) { return v; }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy<T> {
-  static bool Read(const Json& j, T& v, FieldReadContext& ctx) {
-    if (!j.is_number()) return ctx.Error("a number"), false;
-    v = j.get<T>();
-    return true;
-  }
+  static bool Read(const Json& j, T& v, FieldReadContext& ctx) { return ReadFloat(j, v, ctx); }
   static Json Write(T v) { return v; }
 };
 
@@ -67,7 +60,8 @@ struct FieldCodec<std::string> : PlainCopy<std::string> {
   static Json Write(const std::string& v) { return v; }
 };
 
-// Enums read their underlying number; types may add names through EnumNames<E>.
+// Enums read their underlying number; types may add names through EnumNames<E>. A named enum
+// takes only the numbers its names cover.
 template <class E>
 struct EnumNames {
   static constexpr const char* const* names = nullptr;  // array indexed by value, or null
@@ -76,11 +70,10 @@ struct EnumNames {
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
+  using Underlying = std::underlying_type_t<E>;
+
   static bool Read(const Json& j, E& v, FieldReadContext& ctx) {
-    if (j.is_number_integer()) {
-      v = static_cast<E>(j.get<int>());
-      return true;
-    }
+    if (j.is_number()) return ReadNumber(j, v, ctx);
     if (j.is_string() && EnumNames<E>::names) {
       for (int i = 0; i < EnumNames<E>::count; ++i) {
         if (j.get<std::string>() == EnumNames<E>::names[i]) {
@@ -96,6 +89,21 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
     if (EnumNames<E>::names && i >= 0 && i < EnumNames<E>::count) return EnumNames<E>::names[i];
     return i;
   }
+
+ private:
+  static bool ReadNumber(const Json& j, E& v, FieldReadContext& ctx) {
+    Underlying n{};
+    const bool named = EnumNames<E>::names != nullptr;
+    if (detail::IntegerFits(j, n) &&
+        (!named || (std::cmp_greater_equal(n, 0) && std::cmp_less(n, EnumNames<E>::count)))) {
+      v = static_cast<E>(n);
+      return true;
+    }
+    const std::string range = named
+                                  ? "0 to " + std::to_string(EnumNames<E>::count - 1) + " or a name"
+                                  : detail::RangeText<Underlying>();
+    return ctx.Error("an enum value from " + range + ", got " + j.dump()), false;
+  }
 };
 
 template <int N>
@@ -105,12 +113,14 @@ struct VecCodec {
     if (!j.is_array() || j.size() != N) {
       return ctx.Error("an array of " + std::to_string(N) + " numbers"), false;
     }
+    V out;
     for (int i = 0; i < N; ++i) {
-      if (!j[static_cast<std::size_t>(i)].is_number()) {
-        return ctx.Error("an array of " + std::to_string(N) + " numbers"), false;
-      }
-      v[i] = j[static_cast<std::size_t>(i)].get<float>();
+      const Json& e = j[static_cast<std::size_t>(i)];
+      if (!e.is_number()) return ctx.Error("an array of " + std::to_string(N) + " numbers"), false;
+      PathScope scope(ctx, "[" + std::to_string(i) + "]");
+      if (!ReadFloat(e, out[i], ctx)) return false;
     }
+    v = out;
     return true;
   }
   static Json Write(const V& v) {

@@ -1,6 +1,7 @@
 #pragma once
 // Builds scene objects from a scene document (docs/scenes.md). A failed load reports the first
 // error and leaves nothing behind; a successful one activates the new objects parent-first.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +12,19 @@
 
 namespace engine {
 
+// What a build made, to set against the limits in SceneLimits.h.
+struct SceneBuildStats {
+  std::size_t objects = 0;
+  std::size_t components = 0;
+  std::size_t expandedBytes = 0;  // about how much was copied to expand uses of templates
+  int hierarchyDepth = 0;         // deepest object level (a root is 1)
+  int templateDepth = 0;          // longest chain of templates each using the next
+};
+
 struct SceneBuild {
   std::vector<Ref<SceneObject>> roots;  // dormant until activated
   Ref<SceneObject> templates;           // inactive holder of the templates
+  SceneBuildStats stats;
 };
 
 class SceneLoader {

@@ -6,6 +6,43 @@
 
 namespace engine {
 
+namespace {
+
+// Whether `inner` (normalised) lies inside `folder` (normalised), component by component.
+bool Contains(const std::filesystem::path& folder, const std::filesystem::path& inner) {
+  auto f = folder.begin();
+  auto i = inner.begin();
+  for (; f != folder.end(); ++f, ++i) {
+    if (f->empty()) continue;  // a trailing separator
+    if (i == inner.end() || *f != *i) return false;
+  }
+  return true;
+}
+
+// Why a build-list entry may not be used, or empty: an entry names a file inside the list's own
+// folder, so neither an absolute path, nor "..", nor a link may lead out of it.
+std::string RefusalOf(const std::filesystem::path& folder, const std::string& entry) {
+  namespace fs = std::filesystem;
+  if (entry.empty()) return "expected a file name";
+  if (entry.find('\0') != std::string::npos) return "a file name with a NUL character";
+  const fs::path relative(entry);
+  if (relative.is_absolute() || relative.has_root_path()) {
+    return "'" + entry + "' is an absolute path; entries name files in the build list's folder";
+  }
+  for (const auto& part : relative) {
+    if (part == "..") return "'" + entry + "' uses '..' to leave the build list's folder";
+  }
+  std::error_code ec;
+  const fs::path base = fs::weakly_canonical(folder.empty() ? fs::path(".") : folder, ec);
+  const fs::path target = ec ? fs::path() : fs::weakly_canonical(base / relative, ec);
+  if (ec || !Contains(base, target)) {
+    return "'" + entry + "' leads outside the build list's folder (through a link)";
+  }
+  return {};
+}
+
+}  // namespace
+
 bool Scenes::LoadBuildList(const std::string& path, SceneError& error) {
   std::string text;
   Json doc;
@@ -16,12 +53,23 @@ bool Scenes::LoadBuildList(const std::string& path, SceneError& error) {
     error = SceneError{path, "scenes", 0, 0, "expected an array of scene file names"};
     return false;
   }
-  std::filesystem::path dir = std::filesystem::path(path).parent_path();
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    if (it.key() != "scenes") {
+      error = SceneError{path, it.key(), 0, 0, "unknown key '" + it.key() + "'"};
+      return false;
+    }
+  }
+  const std::filesystem::path dir = std::filesystem::path(path).parent_path();
   std::vector<std::string> files;
   for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
     const Json& e = doc["scenes"][i];
+    const std::string where = "scenes[" + std::to_string(i) + "]";
     if (!e.is_string()) {
-      error = SceneError{path, "scenes[" + std::to_string(i) + "]", 0, 0, "expected a file name"};
+      error = SceneError{path, where, 0, 0, "expected a file name"};
+      return false;
+    }
+    if (std::string why = RefusalOf(dir, e.get<std::string>()); !why.empty()) {
+      error = SceneError{path, where, 0, 0, why};
       return false;
     }
     files.push_back((dir / e.get<std::string>()).string());
@@ -41,6 +89,7 @@ void Scenes::Replace(SceneBuild& build, int index, const std::string& path) {
   if (build.templates) world_.KeepOnLoad(*build.templates, false);
   active_ = index;
   activePath_ = path;
+  failure_.reset();
   SceneLoader::Activate(world_, build);
 }
 
@@ -86,6 +135,7 @@ void Scenes::Advance(SceneLoadOperation& op) {
   auto fail = [&](const SceneError& e) {
     op.failed_ = op.done_ = true;
     op.error_ = e;
+    failure_ = e;
     Log::Error("scene load failed: " + e.ToString());
   };
   switch (op.stage_) {
@@ -125,7 +175,10 @@ void Scenes::FrameEnd() {
     int index = pendingLoad_;
     pendingLoad_ = -1;
     SceneError error;
-    if (!LoadNow(index, error)) Log::Error("scene load failed: " + error.ToString());
+    if (!LoadNow(index, error)) {
+      failure_ = error;
+      Log::Error("scene load failed: " + error.ToString());
+    }
   }
   auto ops = async_;
   for (auto& op : ops) {

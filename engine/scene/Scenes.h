@@ -3,6 +3,7 @@
 // index 0 is the loading scene, 1 the game scene. Loading replaces every object that is not kept
 // across loads. Asynchronous loads report progress and hold activation until it is allowed.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ class Scenes : public WorldSystem {
   void Load(int index);
   std::shared_ptr<SceneLoadOperation> LoadAsync(int index);
 
+  // The error of the last deferred or asynchronous load if it failed (the current scene stayed);
+  // null once a later load succeeds. Loads made now report through their own error instead.
+  const SceneError* lastLoadFailure() const { return failure_ ? &*failure_ : nullptr; }
+
   void FrameEnd() override;
 
  private:
@@ -64,6 +69,7 @@ class Scenes : public WorldSystem {
   std::string activePath_;
   int pendingLoad_ = -1;
   std::vector<std::shared_ptr<SceneLoadOperation>> async_;
+  std::optional<SceneError> failure_;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@ class Probe : public Component {
   int awakes = 0;
   void Awake() override { ++awakes; }
   void Bump(int n) { count += n; }
+  void Scale(float f) { speed *= f; }
 };
 
 }  // namespace
@@ -36,6 +37,7 @@ ORCHARD_REFLECT(Probe) {
   r.Field("levels", &Probe::levels);
   r.Field("onPoke", &Probe::onPoke);
   r.Method("Bump", &Probe::Bump);
+  r.Method("Scale", &Probe::Scale);
 }
 
 namespace {
@@ -83,6 +85,38 @@ const ErrorCase kErrors[] = {
      R"({"objects": [{"id": "a", "components": [{"type": "Probe",
         "onPoke": [{"target": "#a", "component": "Probe", "call": "Bump", "arg": "x"}]}]}]})",
      "objects[0].components[0].onPoke[0].arg", "an integer argument"},
+    {"event_int_arg_out_of_range",
+     R"({"objects": [{"id": "a", "components": [{"type": "Probe",
+        "onPoke": [{"target": "#a", "component": "Probe", "call": "Bump", "arg": 2147483648}]}]}]})",
+     "objects[0].components[0].onPoke[0].arg", "an integer from -2147483648 to 2147483647"},
+    {"event_float_arg_out_of_range",
+     R"({"objects": [{"id": "a", "components": [{"type": "Probe",
+        "onPoke": [{"target": "#a", "component": "Probe", "call": "Scale", "arg": 1e39}]}]}]})",
+     "objects[0].components[0].onPoke[0].arg", "a number from"},
+    {"int_field_out_of_range",
+     R"({"objects": [{"components": [{"type": "Probe", "count": 2147483648}]}]})",
+     "objects[0].components[0].count", "an integer from -2147483648 to 2147483647, got 2147483648"},
+    {"float_field_out_of_range",
+     R"({"objects": [{"components": [{"type": "Probe", "speed": 1e39}]}]})",
+     "objects[0].components[0].speed", "a number from"},
+    {"list_element_out_of_range",
+     R"({"objects": [{"components": [{"type": "Probe", "levels": [1, 4294967296]}]}]})",
+     "objects[0].components[0].levels[1]", "got 4294967296"},
+    {"position_component_out_of_range", R"({"objects": [{"position": [0, -1e39, 0]}]})",
+     "objects[0].position[1]", "a number from"},
+    {"number_beyond_double", R"({"objects": [{"position": [1e400, 0, 0]}]})",
+     "objects[0].position[0]", "1:28: objects[0].position[0]: number out of range: 1e400"},
+    {"number_beyond_double_in_template",
+     "{\"templates\": {\"T\": {\"components\": [\n  {\"type\": \"Probe\", \"speed\": -1e400}]}},\n"
+     " \"objects\": []}",
+     "templates.T.components[0].speed",
+     "2:30: templates.T.components[0].speed: number out of range"},
+    {"number_beyond_double_as_key_value", R"({"objects": [], "name": 1e400})", "name",
+     "number out of range"},
+    {"duplicate_key", R"({"objects": [{"name": "a", "name": "b"}]})", "objects[0].name",
+     "duplicate key 'name'"},
+    {"uniform_scale_out_of_range", R"({"objects": [{"scale": 1e39}]})", "objects[0].scale",
+     "a number from"},
 };
 
 class SceneErrors : public ::testing::TestWithParam<ErrorCase> {};
@@ -204,6 +238,34 @@ TEST_F(ScenesTest, LoadByIndexReplacesSceneButKeepsKeptObjects) {
   EXPECT_EQ(scenes.activeSceneIndex(), 1);
   EXPECT_FALSE(scenes.LoadNow(7, error));
   EXPECT_TRUE(world.Find("#b")) << "a failed load must keep the current scene";
+}
+
+TEST_F(ScenesTest, AFailedLaterLoadIsKeptForTheRunnerUntilALoadSucceeds) {
+  Write("build.json", R"({"scenes": ["a.json", "bad.json"]})");
+  Write("bad.json", R"({"objects": [{"position": [0, 1e400, 0]}]})");
+  World world;
+  auto& scenes = world.Emplace<Scenes>(world);
+  SceneError error;
+  ASSERT_TRUE(scenes.LoadBuildList((dir_ / "build.json").string(), error));
+  ASSERT_TRUE(scenes.LoadNow(0, error));
+  scenes.Load(1);
+  world.Step();
+  const SceneError* deferred = scenes.lastLoadFailure();
+  ASSERT_NE(deferred, nullptr);
+  EXPECT_EQ(deferred->file, (dir_ / "bad.json").string());
+  EXPECT_EQ(deferred->path, "objects[0].position[1]");
+  EXPECT_TRUE(world.Find("#a")) << "the running scene stays";
+
+  auto op = scenes.LoadAsync(1);
+  for (int i = 0; i < 4 && !op->isDone(); ++i)
+    world.Step();
+  EXPECT_TRUE(op->failed());
+  ASSERT_NE(scenes.lastLoadFailure(), nullptr);
+  EXPECT_EQ(scenes.lastLoadFailure()->path, "objects[0].position[1]");
+
+  scenes.Load(0);
+  world.Step();
+  EXPECT_EQ(scenes.lastLoadFailure(), nullptr);
 }
 
 TEST_F(ScenesTest, AsyncLoadHoldsActivationUntilAllowed) {
