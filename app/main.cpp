@@ -22,7 +22,10 @@ int RunInWindow(app::Game& game, const app::Options& options, const std::string&
   window.seconds = options.seconds;
   int lineNumber = 0;
   bool badLine = false;
+  bool failed = false;
   window.beforeFrame = [&](engine::World&) {
+    if (!game.Failure().empty()) failed = true;  // the window closes; stderr says why
+    if (failed) return false;
     if (!script || game.automation().quitRequested()) return !game.automation().quitRequested();
     std::string line;
     if (std::getline(*script, line)) {
@@ -40,7 +43,7 @@ int RunInWindow(app::Game& game, const app::Options& options, const std::string&
   if (auto code = game.Boot()) return *code;
   int code = frontend::Run(*session);
   session.reset();
-  return badLine ? app::kExitBadInput : code;
+  return badLine || failed ? app::kExitBadInput : code;
 }
 }  // namespace
 #endif

@@ -68,6 +68,7 @@ Json Automation::TimeLine(const char* what) const {
 
 bool Automation::PollHalt() {
   if (!signal_ && interruptSource_) signal_ = interruptSource_();
+  if (failure_.empty() && failureSource_) failure_ = failureSource_();
   if (frameLimit_ && world_.time().frameCount() >= *frameLimit_) limitReached_ = true;
   return halted();
 }
@@ -90,6 +91,10 @@ void Automation::ReportHalt(int lineNumber) {
                       {"time", world_.time().time()}})
          << '\n'
          << std::flush;
+    return;
+  }
+  if (!failure_.empty()) {
+    PrintError(failure_, lineNumber);
     return;
   }
   PrintError("the run's frame limit (" + std::to_string(*frameLimit_) + " frames) is spent",

@@ -30,6 +30,9 @@ class Automation {
   using Inspector = std::function<void(const engine::Component&, Json& out)>;
   // A pending signal number, or 0; asked before every frame a command runs.
   using InterruptSource = std::function<int()>;
+  // What went wrong that the run cannot go on from (a scene that failed to load), or "";
+  // asked before every frame as well.
+  using FailureSource = std::function<std::string()>;
 
   Automation(engine::World& world, std::ostream& out);
 
@@ -45,15 +48,17 @@ class Automation {
 
   // ---- time ----
   void SetInterruptSource(InterruptSource source) { interruptSource_ = std::move(source); }
+  void SetFailureSource(FailureSource source) { failureSource_ = std::move(source); }
   // Halts the run once the world's frame count reaches `frame` (a budget for tools and fuzzers).
   void SetFrameLimit(std::optional<std::uint64_t> frame) { frameLimit_ = frame; }
   // Steps one frame unless the run must halt (a signal, the frame limit); false once it must.
   // Every command that takes time steps through this.
   bool Advance();
-  // Asks the interrupt source and the frame limit; true once the run has halted.
+  // Asks the interrupt and failure sources and the frame limit; true once the run has halted.
   bool PollHalt();
-  bool halted() const { return signal_ != 0 || limitReached_; }
+  bool halted() const { return signal_ != 0 || limitReached_ || !failure_.empty(); }
   int interruptSignal() const { return signal_; }
+  const std::string& failure() const { return failure_; }
   bool frameLimitReached() const { return limitReached_; }
   // Prints, once, the line that says why the run halted (`lineNumber`: the line it halted in).
   void ReportHalt(int lineNumber);
@@ -87,6 +92,8 @@ class Automation {
   std::vector<Inspector> inspectors_;
   std::function<void(float, float)> stickSink_;
   InterruptSource interruptSource_;
+  FailureSource failureSource_;
+  std::string failure_;
   std::optional<std::uint64_t> frameLimit_;
   float stickX_ = 0, stickZ_ = 0;
   bool quit_ = false;

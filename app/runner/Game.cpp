@@ -78,7 +78,18 @@ int Game::RunHeadless(std::istream* script) {
   settings.strict = options_.strict;
   settings.seconds = options_.seconds;
   settings.interrupt = PendingInterrupt;
+  settings.failure = [this] { return Failure(); };
   return RunScript(*automation_, *world_, script, settings).exitCode;
+}
+
+std::string Game::Failure() {
+  const auto* scenes = world_->Get<engine::Scenes>();
+  const engine::SceneError* error = scenes ? scenes->lastLoadFailure() : nullptr;
+  if (!error) return {};
+  std::string message = "cannot load scene: " + error->ToString();
+  if (!failureSaid_) std::cerr << "orchard: " << message << '\n';
+  failureSaid_ = true;
+  return message;
 }
 
 }  // namespace app

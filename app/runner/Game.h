@@ -20,6 +20,9 @@ class Game {
   std::optional<int> Boot();
   // Runs headless until the script and --seconds are done. Returns the exit code.
   int RunHeadless(std::istream* script);
+  // Why the run cannot go on, or "": a scene that a later load (the loading scene's) could not
+  // bring in. Also said on stderr, once.
+  std::string Failure();
 
   engine::World& world() { return *world_; }
   Automation& automation() { return *automation_; }
@@ -29,6 +32,7 @@ class Game {
   void InstallPlatform();
 
   Options options_;
+  bool failureSaid_ = false;
   std::string assets_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<Automation> automation_;

@@ -12,7 +12,8 @@ namespace app {
 namespace {
 
 int HaltExitCode(const Automation& automation) {
-  return automation.interruptSignal() ? 128 + automation.interruptSignal() : kExitRuntime;
+  if (automation.interruptSignal()) return 128 + automation.interruptSignal();
+  return automation.failure().empty() ? kExitRuntime : kExitBadInput;
 }
 
 }  // namespace
@@ -20,6 +21,7 @@ int HaltExitCode(const Automation& automation) {
 ScriptResult RunScript(Automation& automation, engine::World& world, std::istream* script,
                        const ScriptSettings& settings) {
   automation.SetInterruptSource(settings.interrupt);
+  automation.SetFailureSource(settings.failure);
   automation.SetFrameLimit(settings.frameLimit);
   ScriptResult result;
   int number = 0;

@@ -18,6 +18,8 @@ struct ScriptSettings {
   // A pending signal number (0: none), asked every frame; the run then saves the store and
   // ends with 128 + the signal.
   Automation::InterruptSource interrupt;
+  // A failure the run cannot go on from (exit code 2), asked every frame.
+  Automation::FailureSource failure;
   // Halts the run (exit code 1) once the world has run this many frames in total, so that no
   // script can keep a fuzzer busy for ever.
   std::optional<std::uint64_t> frameLimit;

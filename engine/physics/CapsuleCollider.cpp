@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/FieldCodecNumbers.h"
 #include "engine/core/Registry.h"
 
 namespace engine {
@@ -35,8 +36,10 @@ std::string CapsuleCollider::CheckDimensions() const {
 
 bool FieldCodec<CapsuleDirection>::Read(const Json& j, CapsuleDirection& v, FieldReadContext& ctx) {
   static constexpr const char* kNames[] = {"X", "Y", "Z"};
+  int number = -1;  // a number that does not fit an int names no axis (it must not wrap)
+  if (j.is_number_integer() && !detail::IntegerFits(j, number)) number = -1;
   for (int i = 0; i < 3; ++i) {
-    if ((j.is_number_integer() && j.get<int>() == i) ||
+    if ((j.is_number_integer() && number == i) ||
         (j.is_string() && j.get<std::string>() == kNames[i])) {
       v = static_cast<CapsuleDirection>(i);
       return true;

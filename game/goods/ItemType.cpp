@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "engine/core/FieldCodecNumbers.h"
+
 namespace {
 
 constexpr std::array<std::pair<ItemType, std::string_view>, 4> kKinds{{
@@ -36,8 +38,9 @@ namespace engine {
 
 bool FieldCodec<ItemType>::Read(const Json& j, ItemType& v, FieldReadContext& ctx) {
   const char* expected = "an item kind (Cash, Apple_Fruit, Apple_Juice, Apple_Jam or 1, 8, 10, 15)";
-  if (j.is_number_integer() && IsItemType(j.get<int>())) {
-    v = static_cast<ItemType>(j.get<int>());
+  int number = 0;  // a number that does not fit an int is no kind (it must not wrap)
+  if (j.is_number_integer() && engine::detail::IntegerFits(j, number) && IsItemType(number)) {
+    v = static_cast<ItemType>(number);
     return true;
   }
   if (j.is_string()) {

@@ -39,16 +39,19 @@ TEST(ColliderScene, ReadsEveryFieldFromSceneData) {
   EXPECT_FLOAT_EQ(walker->skinWidth, 0.05f);
 }
 
+// 4294967296 is 0 (X) once wrapped into 32 bits; it must stay no axis at all.
 TEST(ColliderScene, ABadAxisIsALoadErrorThatSaysWhere) {
-  World world;
-  SceneError error;
-  EXPECT_FALSE(SceneLoader::LoadText(
-      world, R"({"objects": [{"components": [{"type": "CapsuleCollider", "direction": 3}]}]})",
-      "poles.json", error));
-  EXPECT_EQ(error.file, "poles.json");
-  EXPECT_NE(error.path.find("direction"), std::string::npos) << error.path;
-  EXPECT_NE(error.message.find("axis"), std::string::npos) << error.message;
-  EXPECT_EQ(world.ObjectCount(), 0u);
+  for (const char* axis : {"3", "4294967296", "-4294967295", "\"W\""}) {
+    World world;
+    SceneError error;
+    const std::string scene = std::string(R"({"objects": [{"components": [)") +
+                              R"({"type": "CapsuleCollider", "direction": )" + axis + "}]}]}";
+    EXPECT_FALSE(SceneLoader::LoadText(world, scene, "poles.json", error)) << axis;
+    EXPECT_EQ(error.file, "poles.json");
+    EXPECT_NE(error.path.find("direction"), std::string::npos) << error.path;
+    EXPECT_NE(error.message.find("axis"), std::string::npos) << error.message;
+    EXPECT_EQ(world.ObjectCount(), 0u);
+  }
 }
 
 TEST(ColliderScene, NegativeDimensionsAreReportedWithTheObjectPath) {
