@@ -7,6 +7,10 @@ set -u
 code=$1
 regex=${2//\\n/$'\n'}
 shift 2
+# A data folder of its own: runs side by side never share (or lock) one store.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache
 output=$("$@" 2>&1 </dev/null)
 status=$?
 printf '%s\n' "$output"
