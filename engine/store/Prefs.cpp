@@ -52,7 +52,7 @@ void Prefs::Open(const PrefsSettings& settings) {
   std::string why;
   std::filesystem::path folder = ResolveDataFolder(settings.dataDir, sources, why);
   if (folder.empty()) {
-    KeepInMemory("there is no data folder: " + why, settings.migrations);
+    KeepInMemory("there is no data folder: " + why);
     return;
   }
   switch (EnsurePrivateFolder(folder, why)) {
@@ -60,11 +60,10 @@ void Prefs::Open(const PrefsSettings& settings) {
       OpenFile(folder, settings);
       return;
     case FolderCheck::CannotCreate:
-      KeepInMemory("cannot create the data folder " + folder.string() + ": " + why,
-                   settings.migrations);
+      KeepInMemory("cannot create the data folder " + folder.string() + ": " + why);
       return;
     case FolderCheck::Refused:
-      KeepInMemory("refused the data folder " + folder.string() + ": " + why, settings.migrations);
+      KeepInMemory("refused the data folder " + folder.string() + ": " + why);
       return;
   }
 }
@@ -81,8 +80,7 @@ void Prefs::OpenFile(const std::filesystem::path& folder, const PrefsSettings& s
     std::filesystem::path moved = MoveAside(file_, now, why);
     if (moved.empty()) {
       KeepInMemory("the store " + file_.string() + " is unreadable (" + reason +
-                       ") and could not be moved aside (" + why + ")",
-                   settings.migrations);
+                   ") and could not be moved aside (" + why + ")");
       return;
     }
     Log::Warning("Prefs: the store " + file_.string() + " could not be used (" + reason +
@@ -91,8 +89,7 @@ void Prefs::OpenFile(const std::filesystem::path& folder, const PrefsSettings& s
   }
   if (status != StoreOpenStatus::Opened) {
     KeepInMemory("cannot use the store " + file_.string() + " (" + db_.LastError() +
-                     "); the file is left as it is",
-                 settings.migrations);
+                 "); the file is left as it is");
     return;
   }
   if (int from = db_.MigratedFrom(); from > 0) {
@@ -111,7 +108,7 @@ StoreOpenStatus Prefs::OpenAndLoad(const PrefsSettings& settings) {
   return status;
 }
 
-void Prefs::KeepInMemory(const std::string& reason, std::span<const PrefsMigration> migrations) {
+void Prefs::KeepInMemory(const std::string& reason) {
   Log::Error("Prefs: " + reason + "; the settings of this run are kept in memory only");
   memoryOnly_ = reason;
   file_.clear();
@@ -119,7 +116,8 @@ void Prefs::KeepInMemory(const std::string& reason, std::span<const PrefsMigrati
   mirror_.clear();
   unreadable_.clear();
   saveLog_.SetFile("memory");
-  db_.OpenInMemory(migrations);
+  // The built-in format: the one the statements are written for, whatever failed on disk.
+  db_.OpenInMemory(BuiltInMigrations());
 }
 
 bool Prefs::Load() {
@@ -386,8 +384,7 @@ void Prefs::Flush(milliseconds lockWait) {
 void Prefs::ReportAtExit() {
   if (!memoryOnly_.empty()) {
     if (changedInMemory_) {
-      Log::Error("Prefs: the settings changed in this run were kept in memory only (" +
-                 memoryOnly_ + ") and are not saved");
+      Log::Error("Prefs: the settings changed in this run are not saved (" + memoryOnly_ + ")");
       changedInMemory_ = false;
     }
     return;

@@ -120,7 +120,7 @@ class Prefs : public WorldSystem {
   void Open(const PrefsSettings& settings);
   void OpenFile(const std::filesystem::path& folder, const PrefsSettings& settings);
   StoreOpenStatus OpenAndLoad(const PrefsSettings& settings);
-  void KeepInMemory(const std::string& reason, std::span<const PrefsMigration> migrations);
+  void KeepInMemory(const std::string& reason);
   bool Load();
   const PrefsValue* Stored(std::string_view key) const;
   template <class T, class V>

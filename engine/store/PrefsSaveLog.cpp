@@ -32,7 +32,7 @@ void PrefsSaveLog::KeysFailed(const std::vector<std::string>& keys, std::string_
   if (keys.size() > kKeysNamed) named += ", ...";
   std::string what = keys.size() == 1 ? named : Keys(keys.size()) + " (" + named + ")";
   Log::Error("Prefs: could not save " + what + " to " + file_ + " (" + std::string(error) +
-             "); kept and retried, the other keys are saved as usual");
+             "); kept in memory and retried on their own");
 }
 
 void PrefsSaveLog::AllSaved() {

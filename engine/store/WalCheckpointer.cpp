@@ -140,9 +140,10 @@ void WalCheckpointer::RunJob(const Job& job) {
   if (caughtUp) restartAt_.store(kRestartPages);
   if (!job.truncate && !job.restart) return;
 
-  // A reader still on an older snapshot keeps frames from being copied; waiting for it would
-  // only keep the writer out. Try again once the journal has grown further.
-  bool pinned = rc == SQLITE_OK && !caughtUp && !progressed;
+  // A reader still on an older snapshot keeps frames from being copied (the passive rounds stop
+  // making progress, or find it busy); waiting for it would only keep the writer out. Try again
+  // once the journal has grown further.
+  bool pinned = !caughtUp && (rc != SQLITE_OK || !progressed);
   bool done =
       !pinned && Exclusive(job.truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_RESTART);
   std::lock_guard lock(mutex_);

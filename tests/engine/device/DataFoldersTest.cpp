@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/DataFolders.h"
+#include "tests/support/ScopedUmask.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -20,18 +21,6 @@ mode_t ModeOf(const fs::path& path) {
   struct stat st {};
   return lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
-
-// Sets the process umask for one test and puts the old one back.
-class ScopedUmask {
- public:
-  explicit ScopedUmask(mode_t mask) : old_(umask(mask)) {}
-  ~ScopedUmask() { umask(old_); }
-  ScopedUmask(const ScopedUmask&) = delete;
-  ScopedUmask& operator=(const ScopedUmask&) = delete;
-
- private:
-  mode_t old_;
-};
 
 // "~" at the start of a value stands for an existing home folder made for the test.
 struct FolderCase {
@@ -153,7 +142,7 @@ class PrivateFolderUmaskTest : public ::testing::TestWithParam<mode_t> {};
 TEST_P(PrivateFolderUmaskTest, CreatedFoldersAreOwnerOnly) {
   testing::TempFolder temp;
   mode_t before = ModeOf(temp.path());
-  ScopedUmask mask(GetParam());
+  testing::ScopedUmask mask(GetParam());
   std::string why;
   ASSERT_EQ(EnsurePrivateFolder(temp / "a" / "b" / "c", why), FolderCheck::Ready) << why;
   EXPECT_EQ(ModeOf(temp / "a"), 0700u);

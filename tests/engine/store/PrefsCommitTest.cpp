@@ -128,6 +128,7 @@ TEST_F(PrefsCommitTest, ValueSetInOneRunIsReadInTheNext) {
 // bounded even when frames write without pause: the checkpoint thread then restarts it, and
 // frames skip their commit (never wait) while the journal is at its cap and that is to come.
 TEST_F(PrefsCommitTest, JournalIsCheckpointedInTheBackgroundAndStaysBounded) {
+  LogCapture log;
   const std::string big(3000, 'j');
   const std::filesystem::path wal = File().string() + "-wal";
   std::uintmax_t largest = 0;
@@ -145,6 +146,7 @@ TEST_F(PrefsCommitTest, JournalIsCheckpointedInTheBackgroundAndStaysBounded) {
   EXPECT_GT(stats.checkpoints.rounds, 0);
   EXPECT_GT(stats.checkpoints.restarts, 0) << "the journal was made to start over";
   EXPECT_EQ(stats.frameLockWaits, 0);
+  EXPECT_EQ(log.Count("could not save"), 0u) << "waiting for our own checkpoint is no failure";
   const std::uintmax_t page = 4096;
   EXPECT_LT(largest, (PrefsDatabase::kJournalCapPages + 64) * (page + 24))
       << "about 6,000 pages were written; the journal must not hold them all";
