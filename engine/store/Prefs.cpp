@@ -393,7 +393,7 @@ void Prefs::ReportAtExit() {
 }
 
 void Prefs::FrameEnd() {
-  ++framesSinceRetry_;
+  if (framesSinceRetry_ < kRetryFrames) ++framesSinceRetry_;  // a long run must not overflow it
   if (++framesSinceCommit_ < framesPerCommit_) return;
   framesSinceCommit_ = 0;
   Commit(syncFully_ ? Durability::Full : Durability::Frame, milliseconds(0),

@@ -168,8 +168,8 @@ StoreOpenStatus PrefsDatabase::Configure(bool onDisk, std::span<const PrefsMigra
     if ((rc = sqlite::Exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) {
       return Fail(Classify(rc), "synchronous");
     }
-    // A journal that once grew is cut back when it starts afresh.
-    sqlite::Exec(db, "PRAGMA journal_size_limit=1048576");
+    // No journal_size_limit: it would cut the journal file back inside the commit that starts
+    // it over, on the main thread. The checkpoint thread does that instead.
   }
   if (version < target) {
     if ((rc = Migrate(db, version, migrations, error_)) != SQLITE_OK) {

@@ -49,9 +49,10 @@ bool PrepareStoreFile(const fs::path& file, std::string& why) {
   if (fd >= 0) {
     // The umask may have taken the owner's bits too.
     bool ok = fchmod(fd, 0600) == 0;
-    if (!ok)
+    if (!ok) {
       why = "cannot make " + file.string() +
             " private: " + std::error_code(errno, std::generic_category()).message();
+    }
     close(fd);
     return ok;
   }

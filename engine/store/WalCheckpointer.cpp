@@ -18,7 +18,8 @@ constexpr int kWriterLockWaitMs = 50;
 
 }  // namespace
 
-WalCheckpointer::WalCheckpointer(std::filesystem::path file) : file_(std::move(file)) {
+WalCheckpointer::WalCheckpointer(std::filesystem::path file)
+    : file_(std::move(file)), wal_(file_.string() + "-wal") {
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -138,14 +139,18 @@ void WalCheckpointer::RunJob(const Job& job) {
   }
   bool caughtUp = rc == SQLITE_OK && copied >= log;
   if (caughtUp) restartAt_.store(kRestartPages);
-  if (!job.truncate && !job.restart) return;
+  // A journal file that a reader made grow is cut back here once it is all copied, rather
+  // than by the next commit on the main thread.
+  std::error_code ec;
+  bool oversized = caughtUp && std::filesystem::file_size(wal_, ec) > kJournalFileLimit && !ec;
+  if (!job.truncate && !job.restart && !oversized) return;
 
   // A reader still on an older snapshot keeps frames from being copied (the passive rounds stop
   // making progress, or find it busy); waiting for it would only keep the writer out. Try again
   // once the journal has grown further.
   bool pinned = !caughtUp && (rc != SQLITE_OK || !progressed);
-  bool done =
-      !pinned && Exclusive(job.truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_RESTART);
+  // TRUNCATE rather than RESTART, so that cutting the file back happens on this thread too.
+  bool done = !pinned && Exclusive(SQLITE_CHECKPOINT_TRUNCATE);
   std::lock_guard lock(mutex_);
   if (done) {
     ++(job.truncate ? counts_.truncates : counts_.restarts);

@@ -5,6 +5,7 @@
 // as ever.
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -15,15 +16,20 @@ namespace engine {
 
 class WalCheckpointer {
  public:
-  // Journal size, in pages, from which a checkpoint also makes the journal start over
-  // (RESTART): a writer that never pauses can otherwise keep it from ever doing so.
+  // Journal size, in pages, from which a checkpoint also makes the journal start over: a writer
+  // that never pauses can otherwise keep it from ever doing so.
   static constexpr int kRestartPages = 1000;
+  // A journal file larger than this (a reader kept it from starting over) is cut back once it
+  // has been copied.
+  static constexpr std::uintmax_t kJournalFileLimit = std::uintmax_t{4} << 20;
 
+  // Every checkpoint that starts the journal over is a TRUNCATE, so that cutting the file back
+  // never falls to the main thread's next commit.
   struct Counts {
     int rounds = 0;     // requests handled
-    int restarts = 0;   // RESTART checkpoints done
-    int truncates = 0;  // TRUNCATE checkpoints done
-    int heldBack = 0;   // RESTART or TRUNCATE not done: a reader held the journal
+    int restarts = 0;   // journal started over because it had grown
+    int truncates = 0;  // journal emptied after pause and quit
+    int heldBack = 0;   // neither done: a reader held the journal
   };
 
   explicit WalCheckpointer(std::filesystem::path file);
@@ -57,6 +63,7 @@ class WalCheckpointer {
   bool Exclusive(int mode);
 
   std::filesystem::path file_;
+  std::filesystem::path wal_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;

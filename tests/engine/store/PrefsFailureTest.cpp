@@ -16,7 +16,7 @@
 namespace engine {
 namespace {
 
-constexpr std::int64_t kMiB = 1024 * 1024;
+constexpr std::int64_t kMiB = std::int64_t{1024} * 1024;
 
 class PrefsFailureTest : public ::testing::Test {
  protected:

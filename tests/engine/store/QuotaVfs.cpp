@@ -1,7 +1,5 @@
 #include "tests/engine/store/QuotaVfs.h"
 
-#include <new>
-
 namespace engine::testing {
 namespace {
 
@@ -111,7 +109,9 @@ const sqlite3_io_methods kMethods = {
 
 int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
   QuotaVfs& quota = QuotaOf(vfs);
-  auto* ours = new (file) QuotaFile{};
+  // The buffer is SQLite's and QuotaFile is plain data: set it up in place, own nothing.
+  auto* ours = reinterpret_cast<QuotaFile*>(file);
+  *ours = QuotaFile{};
   ours->quota = &quota;
   ours->real = reinterpret_cast<sqlite3_file*>(ours + 1);
   sqlite3_vfs* parent = quota.Parent();
