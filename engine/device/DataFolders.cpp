@@ -34,12 +34,14 @@ std::optional<fs::path> XdgBase(const FolderSources& sources, std::string_view n
   return path;
 }
 
-fs::path UnderHome(const FolderSources& sources, const fs::path& relative, std::string& why) {
+fs::path UnderHome(const FolderSources& sources, const fs::path& relative,
+                   std::string_view xdgVariable, std::string& why) {
   std::string homeWhy;
   if (auto home = HomeFolder(sources.env, sources.accountHome, homeWhy)) {
     return fs::path(*home) / relative;
   }
-  why = "no usable home folder (" + homeWhy + "); set $XDG_DATA_HOME or pass --data-dir";
+  why = "no usable home folder (" + homeWhy + "); set $" + std::string(xdgVariable) +
+        " or pass --data-dir";
   return {};
 }
 
@@ -56,7 +58,7 @@ fs::path ResolveDataFolder(const fs::path& override, const FolderSources& source
                            std::string& why) {
   if (!override.empty()) return override;
   if (auto base = XdgBase(sources, "XDG_DATA_HOME")) return *base / kAppFolderName;
-  return UnderHome(sources, fs::path(".local") / "share" / kAppFolderName, why);
+  return UnderHome(sources, fs::path(".local") / "share" / kAppFolderName, "XDG_DATA_HOME", why);
 }
 
 fs::path ResolveCacheFolder(const fs::path& override, const fs::path& dataOverride,
@@ -64,7 +66,7 @@ fs::path ResolveCacheFolder(const fs::path& override, const fs::path& dataOverri
   if (!override.empty()) return override;
   if (!dataOverride.empty()) return dataOverride / "cache";
   if (auto base = XdgBase(sources, "XDG_CACHE_HOME")) return *base / kAppFolderName;
-  return UnderHome(sources, fs::path(".cache") / kAppFolderName, why);
+  return UnderHome(sources, fs::path(".cache") / kAppFolderName, "XDG_CACHE_HOME", why);
 }
 
 FolderCheck EnsurePrivateFolder(const fs::path& folder, std::string& why) {
