@@ -39,9 +39,11 @@ void Game::InstallPlatform() {
     device.reachability = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
   }
   device.dataDir = options_.dataDir;
-  auto& dev = world_->Emplace<engine::Device>(device);
+  world_->Emplace<engine::Device>(device);
   engine::PrefsSettings prefs;
-  prefs.dataDir = dev.PersistentDataPath();
+  // The store applies the same folder rules itself, so a refused --data-dir never falls back to
+  // the default folder.
+  prefs.dataDir = options_.dataDir;
   world_->Emplace<engine::Prefs>(prefs);
   world_->Emplace<engine::WebClient>(world_->mainThread());
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "engine/store/Prefs.h"
 
 namespace {
@@ -91,7 +93,11 @@ void BM_FrameReadsWritesCommit(benchmark::State& state) {
             .count());
   }
   ReportSpread(state, frameUs);
-  state.counters["bg_checkpoints"] = prefs.BackgroundCheckpoints();
+  prefs.DrainCheckpoints();
+  engine::PrefsStats stats = prefs.Stats();
+  state.counters["bg_checkpoints"] = stats.checkpoints.rounds;
+  state.counters["restarts"] = stats.checkpoints.restarts;
+  state.counters["deferred"] = stats.deferred;
 }
 BENCHMARK(BM_FrameReadsWritesCommit)
     ->ArgName("distinctKeys")
@@ -99,6 +105,44 @@ BENCHMARK(BM_FrameReadsWritesCommit)
     ->Arg(5)
     ->Iterations(10000)
     ->Unit(benchmark::kMicrosecond);
+
+// Another process holds a read transaction for the whole run, so the journal cannot start
+// over: frames go on writing (about a page each) far past the size at which the journal is
+// restarted. No frame may wait for that reader.
+void BM_FramesWhileAReaderHoldsASnapshot(benchmark::State& state) {
+  ScratchFolder folder;
+  engine::Prefs prefs(engine::PrefsSettings{folder.path()});
+  prefs.SetInt("cash", 0);
+  prefs.Save();
+  prefs.DrainCheckpoints();
+  sqlite3* reader = nullptr;
+  sqlite3_open_v2((folder.path() / engine::Prefs::kFileName).c_str(), &reader, SQLITE_OPEN_READONLY,
+                  nullptr);
+  sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr);
+
+  const std::string blob(3000, 'r');
+  std::vector<double> frameUs;
+  frameUs.reserve(static_cast<std::size_t>(state.max_iterations));
+  int frame = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    prefs.SetInt("cash", ++frame);
+    prefs.SetString("blob", blob + std::to_string(frame));
+    prefs.FrameEnd();
+    frameUs.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+  ReportSpread(state, frameUs);
+  prefs.DrainCheckpoints();
+  engine::PrefsStats stats = prefs.Stats();
+  state.counters["commits"] = stats.commits;
+  state.counters["deferred"] = stats.deferred;
+  state.counters["held_back"] = stats.checkpoints.heldBack;
+  sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(reader);
+}
+BENCHMARK(BM_FramesWhileAReaderHoldsASnapshot)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // The reads alone: the mirror's share of the frame.
 void BM_ThousandReads(benchmark::State& state) {

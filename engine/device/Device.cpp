@@ -25,12 +25,27 @@ int ChooseMemory(std::optional<int> override) {
   return SystemMemoryMb();
 }
 
-void EnsureOrReport(const std::filesystem::path& folder, const char* what) {
-  std::string why;
-  if (!EnsureFolder(folder, why)) {
-    Log::Error(std::string("Device: cannot create the ") + what + " folder " + folder.string() +
-               ": " + why);
+// The folder when it can be used; otherwise empty, with the reason logged.
+std::filesystem::path UsableOrReport(std::filesystem::path folder, const std::string& resolveWhy,
+                                     const char* what) {
+  if (folder.empty()) {
+    Log::Error(std::string("Device: there is no ") + what + " folder: " + resolveWhy);
+    return {};
   }
+  std::string why;
+  switch (EnsurePrivateFolder(folder, why)) {
+    case FolderCheck::Ready:
+      return folder;
+    case FolderCheck::CannotCreate:
+      Log::Error(std::string("Device: cannot create the ") + what + " folder " + folder.string() +
+                 ": " + why);
+      return {};
+    case FolderCheck::Refused:
+      Log::Error(std::string("Device: refused the ") + what + " folder " + folder.string() + ": " +
+                 why);
+      return {};
+  }
+  return {};
 }
 
 }  // namespace
@@ -41,10 +56,10 @@ Device::Device(DeviceSettings settings)
       qualityLevel_(static_cast<int>(QualityLevelNames().size()) - 1),
       reachabilityOverride_(settings.reachability),
       links_(std::move(settings.launcher)) {
-  EnvLookup env = settings.env ? settings.env : EnvLookup(ProcessEnv);
-  dataPath_ = ResolveDataFolder(settings.dataDir, env);
-  cachePath_ = ResolveCacheFolder(settings.cacheDir, settings.dataDir, env);
-  EnsureOrReport(dataPath_, "data");
+  FolderSources sources{settings.env, settings.accountHome};
+  std::string why;
+  dataPath_ = UsableOrReport(ResolveDataFolder(settings.dataDir, sources, why), why, "data");
+  cachePath_ = ResolveCacheFolder(settings.cacheDir, settings.dataDir, sources, cacheWhy_);
   if (settings.qualityLevel) SetQualityLevel(*settings.qualityLevel);
 }
 
@@ -89,7 +104,7 @@ bool Device::OpenURL(std::string_view url) {
 const std::filesystem::path& Device::TemporaryCachePath() {
   if (!cacheChecked_) {
     cacheChecked_ = true;
-    EnsureOrReport(cachePath_, "cache");
+    cachePath_ = UsableOrReport(std::move(cachePath_), cacheWhy_, "cache");
   }
   return cachePath_;
 }

@@ -30,6 +30,7 @@ struct DeviceSettings {
   std::filesystem::path dataDir;                    // --data-dir; empty: the platform default
   std::filesystem::path cacheDir;                   // empty: derived from the data folder rules
   EnvLookup env;                                    // empty: the process environment
+  AccountHomeLookup accountHome;                    // empty: the password database
   LinkLauncher launcher;                            // empty: spawn the system's link opener
 };
 
@@ -56,7 +57,9 @@ class Device : public WorldSystem {
   // Opens an http or https link in the browser; anything else is refused with a warning.
   bool OpenURL(std::string_view url);
 
-  // Created when missing; an uncreatable folder is reported once as an error.
+  // Private to the user (created 0700 when missing). Empty when there is none to use (no home
+  // folder, or one that cannot be created or is not safely ours); the reason is logged once as
+  // an error.
   const std::filesystem::path& PersistentDataPath() const { return dataPath_; }
   const std::filesystem::path& TemporaryCachePath();
 
@@ -69,6 +72,7 @@ class Device : public WorldSystem {
   mutable std::chrono::steady_clock::time_point interfaceCheckedAt_;
   std::filesystem::path dataPath_;
   std::filesystem::path cachePath_;
+  std::string cacheWhy_;
   bool cacheChecked_ = false;
   LinkOpener links_;
 };

@@ -9,16 +9,9 @@
 namespace engine {
 namespace {
 
-// Waits for a lock held by another process: short, since a frame must not stall.
-constexpr int kFrameBusyMs = 10;
-constexpr int kFullBusyMs = 1000;
-constexpr int kOpenBusyMs = 200;
-
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs ("
-    "key TEXT PRIMARY KEY NOT NULL, "
-    "kind INTEGER NOT NULL, "
-    "value) WITHOUT ROWID";
+bool IsLock(int rc) {
+  return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
 
 std::string_view ColumnText(sqlite3_stmt* statement, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -75,16 +68,21 @@ StoreOpenStatus PrefsDatabase::Fail(StoreOpenStatus status, std::string_view ste
   return status;
 }
 
-StoreOpenStatus PrefsDatabase::Open(const std::filesystem::path& file) {
+StoreOpenStatus PrefsDatabase::Open(const std::filesystem::path& file,
+                                    std::span<const PrefsMigration> migrations,
+                                    std::chrono::milliseconds lockWait) {
   Close();
   sqlite3* raw = nullptr;
-  // One thread uses the connection, so SQLite's own locking per call is not needed.
-  int rc =
-      sqlite3_open_v2(file.c_str(), &raw,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // One thread uses the connection, so SQLite's own locking per call is not needed. A store
+  // file that is a symbolic link is refused: nothing else belongs in the private data folder.
+  int flags =
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+  int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
   db_.reset(raw);
   if (rc != SQLITE_OK) return Fail(Classify(rc), "open");
-  StoreOpenStatus status = Configure(true);
+  lockWaitMs_ = static_cast<int>(lockWait.count());
+  StoreOpenStatus status = Configure(true, migrations);
+  lockWaitMs_ = 0;
   if (status == StoreOpenStatus::Opened) {
     // Replaces SQLite's automatic checkpoint, which would run (and fsync) inside a frame.
     checkpointer_ = std::make_unique<WalCheckpointer>(file);
@@ -94,31 +92,21 @@ StoreOpenStatus PrefsDatabase::Open(const std::filesystem::path& file) {
 }
 
 int PrefsDatabase::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
-  static_cast<PrefsDatabase*>(self)->walPages_ = pages;  // acted on once the commit is done
+  auto& db = *static_cast<PrefsDatabase*>(self);
+  db.journalPages_ = pages;
+  if (pages >= kCheckpointPages && db.checkpointer_) db.checkpointer_->Request(pages);
   return SQLITE_OK;
 }
 
-void PrefsDatabase::KeepJournalSmall() {
-  int pages = std::exchange(walPages_, 0);
-  if (pages >= kForcedCheckpointPages) {
-    // Waits for a background checkpoint in progress, copies the rest and makes the next write
-    // start the journal afresh: a hitch, but only for a writer that never pauses.
-    sqlite3* db = db_.get();
-    auto restart = [db] {
-      sqlite3_busy_timeout(db, kFullBusyMs);
-      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
-    };
-    if (checkpointer_) {
-      checkpointer_->RunExclusive(restart);
-    } else {
-      restart();
-    }
-  } else if (pages >= kCheckpointPages && checkpointer_) {
-    checkpointer_->Request();  // requests made while one runs are folded into one
-  }
+int PrefsDatabase::OnBusy(void* self, int count) {
+  auto& db = *static_cast<PrefsDatabase*>(self);
+  if (count * kLockPollMs >= db.lockWaitMs_) return 0;
+  ++(db.inFrame_ ? db.stats_.frameLockWaits : db.stats_.lockWaits);
+  sqlite3_sleep(kLockPollMs);
+  return 1;
 }
 
-bool PrefsDatabase::OpenInMemory() {
+bool PrefsDatabase::OpenInMemory(std::span<const PrefsMigration> migrations) {
   Close();
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(
@@ -128,13 +116,31 @@ bool PrefsDatabase::OpenInMemory() {
     Fail(StoreOpenStatus::Unavailable, "open");
     return false;
   }
-  return Configure(false) == StoreOpenStatus::Opened;
+  return Configure(false, migrations) == StoreOpenStatus::Opened;
 }
 
-StoreOpenStatus PrefsDatabase::Configure(bool onDisk) {
+StoreOpenStatus PrefsDatabase::Configure(bool onDisk, std::span<const PrefsMigration> migrations) {
   sqlite3* db = db_.get();
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kOpenBusyMs);
+  sqlite3_busy_handler(db, &PrefsDatabase::OnBusy, this);
+  migratedFrom_ = -1;
+  // The version comes first: a store from a newer build is left exactly as it is, even where
+  // its schema would not pass our checks.
+  int version = ReadVersion(db, error_);
+  if (version < 0) {
+    int rc = sqlite3_extended_errcode(db);
+    StoreOpenStatus status = rc == SQLITE_OK ? StoreOpenStatus::Unusable : Classify(rc);
+    Close();
+    return status;
+  }
+  int target = TargetVersion(migrations);
+  if (version > target) {
+    error_ = "it was written by a newer version of the game (store format " +
+             std::to_string(version) + "; this build reads formats up to " +
+             std::to_string(target) + ")";
+    Close();
+    return StoreOpenStatus::Unavailable;
+  }
   int rc = SQLITE_OK;
   std::string check = sqlite::QueryText(db, "PRAGMA quick_check", rc);
   if (rc != SQLITE_OK) return Fail(Classify(rc), "quick check");
@@ -162,10 +168,17 @@ StoreOpenStatus PrefsDatabase::Configure(bool onDisk) {
     if ((rc = sqlite::Exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) {
       return Fail(Classify(rc), "synchronous");
     }
-    // A journal that once grew is cut back when it starts afresh.
-    sqlite::Exec(db, "PRAGMA journal_size_limit=1048576");
+    // No journal_size_limit: it would cut the journal file back inside the commit that starts
+    // it over, on the main thread. The checkpoint thread does that instead.
   }
-  if ((rc = sqlite::Exec(db, kCreateTable)) != SQLITE_OK) return Fail(Classify(rc), "create table");
+  if (version < target) {
+    if ((rc = Migrate(db, version, migrations, error_)) != SQLITE_OK) {
+      // Rolled back: the file is as it was, so it is kept, never moved aside.
+      Close();
+      return StoreOpenStatus::Unavailable;
+    }
+    migratedFrom_ = version;
+  }
   if (int failed = Prepare(); failed != SQLITE_OK) return Fail(Classify(failed), "prepare");
   return StoreOpenStatus::Opened;
 }
@@ -223,6 +236,7 @@ void PrefsDatabase::Close() {
   commit_.reset();
   rollback_.reset();
   db_.reset();
+  journalPages_ = 0;
 }
 
 bool PrefsDatabase::ReadAll(const RowVisitor& onRow, const BadRowVisitor& onBad) {
@@ -249,7 +263,10 @@ bool PrefsDatabase::ReadAll(const RowVisitor& onRow, const BadRowVisitor& onBad)
 bool PrefsDatabase::Step(sqlite3_stmt* statement, std::string_view what) {
   int rc = sqlite3_step(statement);
   bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-  if (!ok) error_ = std::string(what) + ": " + sqlite::ErrorText(db_.get());
+  if (!ok) {
+    lastRc_ = sqlite3_extended_errcode(db_.get());
+    error_ = std::string(what) + ": " + sqlite::ErrorText(db_.get());
+  }
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
   return ok;
@@ -262,57 +279,85 @@ void PrefsDatabase::SetSync(Durability durability) {
   durability_ = durability;
 }
 
-bool PrefsDatabase::Begin(Durability durability) {
+WriteOutcome PrefsDatabase::LastOutcome() const {
+  if (!IsLock(lastRc_)) return WriteOutcome::Failed;
+  return checkpointer_ && checkpointer_->HoldsWriterLock() ? WriteOutcome::Deferred
+                                                           : WriteOutcome::Locked;
+}
+
+WriteOutcome PrefsDatabase::Begin(Durability durability, std::chrono::milliseconds lockWait) {
   if (!db_) {
+    lastRc_ = SQLITE_MISUSE;
     error_ = "the store is closed";
+    return WriteOutcome::Failed;
+  }
+  lockWaitMs_ = static_cast<int>(lockWait.count());
+  inFrame_ = lockWait.count() == 0;
+  SetSync(durability);
+  if (Step(begin_.get(), "begin")) return WriteOutcome::Done;
+  WriteOutcome outcome = LastOutcome();
+  ++(outcome == WriteOutcome::Locked ? stats_.locked : stats_.deferred);
+  return outcome;
+}
+
+bool PrefsDatabase::Write(std::string_view key, const PrefsValue& value, bool inFile) {
+  if (!inFile) {
+    return Bind(upsert_.get(), key, value) && Step(upsert_.get(), "write");
+  }
+  if (!Bind(update_.get(), key, value) || !Step(update_.get(), "write")) return false;
+  return sqlite3_changes(db_.get()) > 0 ||
+         (Bind(upsert_.get(), key, value) && Step(upsert_.get(), "write"));
+}
+
+bool PrefsDatabase::Bind(sqlite3_stmt* s, std::string_view key, const PrefsValue& value) {
+  int rc = sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 2, static_cast<int>(TypeOf(value)));
+  if (rc == SQLITE_OK) {
+    rc = std::visit(
+        [s](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, int>) {
+            return sqlite3_bind_int(s, 3, v);
+          } else if constexpr (std::is_same_v<T, float>) {
+            return sqlite3_bind_double(s, 3, static_cast<double>(v));
+          } else {
+            return sqlite3_bind_text64(s, 3, v.data(), v.size(), SQLITE_STATIC, SQLITE_UTF8);
+          }
+        },
+        value);
+  }
+  if (rc != SQLITE_OK) {
+    // A value longer than SQLite takes fails here, before any step.
+    lastRc_ = rc;
+    error_ = std::string("write: ") + sqlite3_errstr(rc) + " (code " + std::to_string(rc) + ")";
+    sqlite3_clear_bindings(s);
     return false;
   }
-  sqlite3_busy_timeout(db_.get(), durability == Durability::Full ? kFullBusyMs : kFrameBusyMs);
-  SetSync(durability);
-  return Step(begin_.get(), "begin");
-}
-
-bool PrefsDatabase::Upsert(std::string_view key, const PrefsValue& value) {
-  return Write(upsert_.get(), key, value);
-}
-
-bool PrefsDatabase::Update(std::string_view key, const PrefsValue& value) {
-  if (!Write(update_.get(), key, value)) return false;
-  return sqlite3_changes(db_.get()) > 0 || Upsert(key, value);
-}
-
-bool PrefsDatabase::Write(sqlite3_stmt* s, std::string_view key, const PrefsValue& value) {
-  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  sqlite3_bind_int(s, 2, static_cast<int>(TypeOf(value)));
-  std::visit(
-      [s](const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, int>) {
-          sqlite3_bind_int(s, 3, v);
-        } else if constexpr (std::is_same_v<T, float>) {
-          sqlite3_bind_double(s, 3, static_cast<double>(v));
-        } else {
-          sqlite3_bind_text(s, 3, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
-        }
-      },
-      value);
-  return Step(s, "write");
+  return true;
 }
 
 bool PrefsDatabase::Remove(std::string_view key) {
-  sqlite3_bind_text(remove_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  return Step(remove_.get(), "delete");
+  sqlite3_stmt* s = remove_.get();
+  if (sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK) {
+    lastRc_ = SQLITE_TOOBIG;
+    error_ = "delete: the key is too long";
+    return false;
+  }
+  return Step(s, "delete");
 }
 
 bool PrefsDatabase::RemoveAll() {
   return Step(removeAll_.get(), "delete all");
 }
 
-bool PrefsDatabase::Commit() {
-  bool ok = Step(commit_.get(), "commit");
-  if (!ok) Rollback();
-  KeepJournalSmall();
-  return ok;
+WriteOutcome PrefsDatabase::Commit() {
+  if (Step(commit_.get(), "commit")) {
+    ++stats_.commits;
+    return WriteOutcome::Done;
+  }
+  WriteOutcome outcome = LastOutcome();
+  Rollback();
+  return outcome;
 }
 
 void PrefsDatabase::Rollback() {
@@ -322,24 +367,26 @@ void PrefsDatabase::Rollback() {
   }
 }
 
-bool PrefsDatabase::Checkpoint() {
-  if (!db_) return false;
-  sqlite3_busy_timeout(db_.get(), kFullBusyMs);
-  int rc = SQLITE_OK;
-  auto truncate = [this, &rc] {
-    rc =
-        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  };
-  if (checkpointer_) {
-    checkpointer_->RunExclusive(truncate);
-  } else {
-    truncate();
-  }
-  if (rc != SQLITE_OK) {
-    error_ = "checkpoint: " + sqlite::ErrorText(db_.get());
+void PrefsDatabase::RequestTruncate() {
+  if (checkpointer_) checkpointer_->RequestTruncate();
+}
+
+bool PrefsDatabase::HoldBackForJournal() {
+  if (journalPages_ < kJournalCapPages || !checkpointer_ || !checkpointer_->RestartPending()) {
     return false;
   }
+  ++stats_.deferred;
   return true;
+}
+
+void PrefsDatabase::DrainCheckpoints() {
+  if (checkpointer_) checkpointer_->Drain();
+}
+
+PrefsStats PrefsDatabase::Stats() const {
+  PrefsStats stats = stats_;
+  if (checkpointer_) stats.checkpoints = checkpointer_->Completed();
+  return stats;
 }
 
 }  // namespace engine

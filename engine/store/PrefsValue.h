@@ -19,4 +19,7 @@ inline PrefsType TypeOf(const PrefsValue& value) {
 // "int", "float" or "string", as the automation protocol prints them.
 std::string_view TypeName(PrefsType type);
 
+// A key as it may appear in a log line, quoted: control characters shown as '?', long keys cut.
+std::string QuotedKey(std::string_view key);
+
 }  // namespace engine

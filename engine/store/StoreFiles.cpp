@@ -1,5 +1,10 @@
 #include "engine/store/StoreFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <ctime>
 #include <system_error>
 
@@ -21,7 +26,47 @@ fs::path WithSuffix(const fs::path& file, const char* suffix) {
   return fs::path(file.string() + suffix);
 }
 
+// Narrows an existing regular file of ours to 0600; a missing file or a link is not ours to fix.
+bool MakePrivate(const fs::path& file, std::string& why) {
+  int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return true;
+  struct stat st {};
+  bool ok = true;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+      (st.st_mode & 0077) != 0 && fchmod(fd, 0600) != 0) {
+    why = "cannot make " + file.string() +
+          " private: " + std::error_code(errno, std::generic_category()).message();
+    ok = false;
+  }
+  close(fd);
+  return ok;
+}
+
 }  // namespace
+
+bool PrepareStoreFile(const fs::path& file, std::string& why) {
+  int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    // The umask may have taken the owner's bits too.
+    bool ok = fchmod(fd, 0600) == 0;
+    if (!ok) {
+      why = "cannot make " + file.string() +
+            " private: " + std::error_code(errno, std::generic_category()).message();
+    }
+    close(fd);
+    return ok;
+  }
+  if (errno != EEXIST) {
+    why = "cannot create " + file.string() + ": " +
+          std::error_code(errno, std::generic_category()).message();
+    return false;
+  }
+  bool ok = true;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    ok = MakePrivate(WithSuffix(file, suffix), why) && ok;
+  }
+  return ok;
+}
 
 fs::path CorruptName(const fs::path& file, std::chrono::system_clock::time_point when) {
   std::string base = file.string() + ".corrupt-" + UtcStamp(when);

@@ -1,5 +1,6 @@
 // Device facilities with their command-line overrides.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
@@ -82,6 +83,35 @@ TEST_F(DeviceTest, FoldersAreCreatedWhenMissing) {
   EXPECT_TRUE(fs::is_directory(temp / "data"));
   EXPECT_EQ(device.TemporaryCachePath(), temp / "data" / "cache");
   EXPECT_TRUE(fs::is_directory(temp / "data" / "cache"));
+}
+
+TEST_F(DeviceTest, CreatedDataFolderIsPrivate) {
+  Device device(Settings());
+  struct stat st {};
+  ASSERT_EQ(stat((temp / "data").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+// No home folder: no data folder at all (and an error saying why), never a guessable one.
+TEST_F(DeviceTest, WithoutAHomeThereIsNoDataFolder) {
+  DeviceSettings s = Settings();
+  s.dataDir.clear();
+  s.env = [](std::string_view) { return std::optional<std::string>(); };
+  s.accountHome = [] { return std::optional<std::string>(); };
+  LogCapture log;
+  Device device(s);
+  EXPECT_TRUE(device.PersistentDataPath().empty());
+  EXPECT_TRUE(device.TemporaryCachePath().empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no usable home folder"));
+}
+
+TEST_F(DeviceTest, ARefusedDataFolderIsNotHandedOut) {
+  std::filesystem::create_directory(temp / "elsewhere");
+  std::filesystem::create_directory_symlink(temp / "elsewhere", temp / "data");
+  LogCapture log;
+  Device device(Settings());
+  EXPECT_TRUE(device.PersistentDataPath().empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "symbolic link"));
 }
 
 TEST_F(DeviceTest, OpenUrlGoesThroughTheLinkRules) {

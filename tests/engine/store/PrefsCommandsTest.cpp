@@ -1,6 +1,8 @@
 // The automation protocol's store commands: their JSON objects and their errors.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/store/PrefsCommands.h"
@@ -35,6 +37,15 @@ TEST_F(PrefsCommandsTest, GetPrintsKeyTypeAndValue) {
   EXPECT_EQ(Get("missing"), json::parse(R"({"key":"missing","type":null,"value":null})"));
 }
 
+// A readable, stable test name from a case's command text: its index, then the text with
+// everything but letters and digits turned into '_'.
+std::string NameFromText(std::size_t index, std::string text) {
+  for (char& c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return "c" + std::to_string(index) + "_" + text;
+}
+
 struct SetCase {
   const char* rest;
   const char* key;
@@ -65,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"name string", "name", "string", ""},
                       SetCase{"quote string it's \"fine\"", "quote", "string", "it's \"fine\""},
                       SetCase{R"("a key" int 1)", "a key", "int", 1},
-                      SetCase{R"("tab\tkey" string x)", "tab\tkey", "string", "x"}));
+                      SetCase{R"("tab\tkey" string x)", "tab\tkey", "string", "x"}),
+    [](const auto& info) { return NameFromText(info.index, info.param.rest); });
 
 struct BadCase {
   const char* command;
@@ -110,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"prefs", "", "missing KEY"},
                       BadCase{"prefs", "cash extra", "unexpected text after KEY"},
                       BadCase{"prefs-delete", "", "missing KEY"},
-                      BadCase{"prefs-delete", "cash extra", "unexpected text after KEY"}));
+                      BadCase{"prefs-delete", "cash extra", "unexpected text after KEY"}),
+    [](const auto& info) {
+      return NameFromText(info.index, std::string(info.param.command) + " " + info.param.rest);
+    });
 
 TEST_F(PrefsCommandsTest, DeleteRemovesTheKeyAndAnswersWithAnAbsentObject) {
   prefs.SetInt("cash", 5);

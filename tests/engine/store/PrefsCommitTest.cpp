@@ -4,9 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
@@ -42,8 +40,10 @@ TEST_F(PrefsCommitTest, PauseAndQuitCommitAndLeaveTheJournalEmpty) {
   prefs->SetInt("a", 1);
   prefs->ApplicationPause(true);
   EXPECT_FALSE(prefs->HasPendingWrites());
+  EXPECT_EQ(testing::StoreProbe(File()).Committed("a"), "1") << "committed before pause returns";
+  prefs->DrainCheckpoints();
   EXPECT_EQ(std::filesystem::file_size(wal), 0u) << "checkpointed into the main file";
-  EXPECT_EQ(testing::StoreProbe(File()).Committed("a"), "1");
+  EXPECT_EQ(prefs->Stats().checkpoints.truncates, 1) << "by the checkpoint thread";
 
   prefs->SetInt("b", 2);
   prefs->Quit();
@@ -125,8 +125,10 @@ TEST_F(PrefsCommitTest, ValueSetInOneRunIsReadInTheNext) {
 }
 
 // The journal is copied back into the file by a background checkpoint once it grows, and stays
-// bounded even when frames write without pause (the main thread then checkpoints itself).
+// bounded even when frames write without pause: the checkpoint thread then restarts it, and
+// frames skip their commit (never wait) while the journal is at its cap and that is to come.
 TEST_F(PrefsCommitTest, JournalIsCheckpointedInTheBackgroundAndStaysBounded) {
+  LogCapture log;
   const std::string big(3000, 'j');
   const std::filesystem::path wal = File().string() + "-wal";
   std::uintmax_t largest = 0;
@@ -137,13 +139,16 @@ TEST_F(PrefsCommitTest, JournalIsCheckpointedInTheBackgroundAndStaysBounded) {
     prefs->FrameEnd();
     largest = std::max(largest, std::filesystem::file_size(wal));
   }
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (prefs->BackgroundCheckpoints() == 0 && std::chrono::steady_clock::now() < end) {
-    std::this_thread::yield();
-  }
-  EXPECT_GT(prefs->BackgroundCheckpoints(), 0);
+  prefs->DrainCheckpoints();
+  prefs->FrameEnd();  // whatever the last frames held back
+  EXPECT_FALSE(prefs->HasPendingWrites());
+  PrefsStats stats = prefs->Stats();
+  EXPECT_GT(stats.checkpoints.rounds, 0);
+  EXPECT_GT(stats.checkpoints.restarts, 0) << "the journal was made to start over";
+  EXPECT_EQ(stats.frameLockWaits, 0);
+  EXPECT_EQ(log.Count("could not save"), 0u) << "waiting for our own checkpoint is no failure";
   const std::uintmax_t page = 4096;
-  EXPECT_LT(largest, (PrefsDatabase::kForcedCheckpointPages + 64) * (page + 24))
+  EXPECT_LT(largest, (PrefsDatabase::kJournalCapPages + 64) * (page + 24))
       << "about 6,000 pages were written; the journal must not hold them all";
   EXPECT_EQ(testing::StoreProbe(File()).Committed("k3"), big + "1499");
 }

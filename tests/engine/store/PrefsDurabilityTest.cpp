@@ -59,6 +59,9 @@ TEST(PrefsDurabilityChild, DISABLED_WriteUntilKilled) {
     } else {
       prefs.FrameEnd();
     }
+    // A frame whose commit moved to the next frame (the checkpoint thread held the file) is
+    // reported once it is in.
+    if (prefs.HasPendingWrites()) continue;
     if (write(report, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) return;
   }
 }

@@ -3,6 +3,8 @@
 // reach (locked by another process) is left alone.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -11,6 +13,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/store/StoreFiles.h"
 #include "tests/engine/store/StoreProbe.h"
+#include "tests/support/ScopedUmask.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -110,11 +113,15 @@ TEST_P(PrefsForeignDatabaseTest, IsMovedAsideUntouched) {
   ExpectMovedAsideAndFresh(ReadBytes(File()));
 }
 
+constexpr const char* kForeignNames[] = {"prefsOfAnotherShape", "anotherProgramsTable",
+                                         "anIndexThatIsNotOurs"};
+
 INSTANTIATE_TEST_SUITE_P(Schemas, PrefsForeignDatabaseTest,
                          ::testing::Values("CREATE TABLE prefs (name TEXT, data BLOB)",
                                            "CREATE TABLE scores (player TEXT, points INTEGER)",
                                            "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind, value);"
-                                           "CREATE INDEX extra ON prefs (value)"));
+                                           "CREATE INDEX extra ON prefs (value)"),
+                         [](const auto& info) { return std::string(kForeignNames[info.index]); });
 
 TEST_F(PrefsRecoveryTest, JournalTravelsWithTheMovedFileSoItIsNeverReplayedIntoTheFreshOne) {
   WriteBytes(File(), "main");
@@ -177,6 +184,113 @@ TEST(PrefsFolderTest, UncreatableDataFolderKeepsTheRunGoingInMemory) {
   prefs.FrameEnd();
   EXPECT_EQ(prefs.GetInt("x"), 2);
   EXPECT_EQ(ReadBytes(folder / "occupied"), "a file where the folder should be");
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// No home folder used to mean a guessable folder in the shared temporary folder.
+TEST(PrefsFolderTest, WithoutAHomeTheSettingsStayInMemoryAndTheErrorSaysWhy) {
+  const fs::path guessable = fs::temp_directory_path() / ".local" / "share" / "orchard-market";
+  const bool existed = fs::exists(guessable);
+  LogCapture log;
+  Prefs prefs(PrefsSettings{.env = [](std::string_view) { return std::optional<std::string>(); },
+                            .accountHome = [] { return std::optional<std::string>(); }});
+  EXPECT_TRUE(prefs.File().empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no usable home folder ($HOME is not set"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "kept in memory only"));
+  prefs.SetInt("cash", 3);
+  prefs.FrameEnd();
+  EXPECT_EQ(prefs.GetInt("cash"), 3);
+  if (!existed) EXPECT_FALSE(fs::exists(guessable));
+}
+
+struct RefusedFolder {
+  const char* name;
+  void (*make)(const fs::path& data, const fs::path& elsewhere);
+  const char* said;
+};
+
+class PrefsRefusedFolderTest : public ::testing::TestWithParam<RefusedFolder> {};
+
+// Someone else's folder, or a link planted where ours should be: the store writes nothing there.
+TEST_P(PrefsRefusedFolderTest, KeepsTheSettingsInMemoryAndWritesNothingThere) {
+  if (std::string(GetParam().name) == "anotherUsersFolder" && geteuid() != 0) {
+    GTEST_SKIP() << "needs root to give a folder to another user";
+  }
+  testing::TempFolder temp;
+  fs::create_directory(temp / "elsewhere");
+  GetParam().make(temp / "data", temp / "elsewhere");
+  LogCapture log;
+  {
+    Prefs prefs(PrefsSettings{temp / "data"});
+    EXPECT_TRUE(prefs.File().empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "refused the data folder"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, GetParam().said));
+    prefs.SetInt("cash", 1);
+    prefs.Quit();
+  }
+  EXPECT_TRUE(fs::is_empty(temp / "elsewhere"));
+  std::error_code ec;
+  EXPECT_FALSE(fs::exists(temp / "data" / Prefs::kFileName, ec));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, PrefsRefusedFolderTest,
+    ::testing::Values(RefusedFolder{"symbolicLink",
+                                    [](const fs::path& data, const fs::path& elsewhere) {
+                                      fs::create_directory_symlink(elsewhere, data);
+                                    },
+                                    "symbolic link"},
+                      RefusedFolder{"anotherUsersFolder",
+                                    [](const fs::path& data, const fs::path&) {
+                                      fs::create_directory(data);
+                                      ASSERT_EQ(chown(data.c_str(), 12345, 12345), 0);
+                                    },
+                                    "belongs to another user"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Under umask 000 the folder used to be made 0777 and the files 0666.
+TEST(PrefsFolderTest, TheFolderAndTheStoreFilesArePrivateWhateverTheUmask) {
+  testing::TempFolder temp;
+  testing::ScopedUmask mask(0);
+  const fs::path data = temp / "data";
+  {
+    Prefs prefs(PrefsSettings{data});
+    prefs.SetInt("cash", 1);
+    prefs.FrameEnd();
+    EXPECT_EQ(ModeOf(data), 0700u);
+    EXPECT_EQ(ModeOf(data / Prefs::kFileName), 0600u);
+    EXPECT_EQ(ModeOf(data / "prefs.sqlite3-wal"), 0600u);
+    EXPECT_EQ(ModeOf(data / "prefs.sqlite3-shm"), 0600u);
+  }
+}
+
+TEST(PrefsFolderTest, StoreFilesOthersCouldReadAreMadePrivate) {
+  testing::TempFolder temp;
+  { Prefs(PrefsSettings{temp.path()}).SetInt("cash", 1); }
+  const fs::path file = temp / Prefs::kFileName;
+  ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+  Prefs prefs(PrefsSettings{temp.path()});
+  EXPECT_EQ(prefs.GetInt("cash"), 1);
+  EXPECT_EQ(ModeOf(file), 0600u);
+}
+
+TEST(PrefsFolderTest, AStoreFileThatIsALinkIsNotFollowed) {
+  testing::TempFolder temp;
+  fs::create_directory(temp / "data");
+  WriteBytes(temp / "target", "someone else's file");
+  fs::create_symlink(temp / "target", temp / "data" / Prefs::kFileName);
+  LogCapture log;
+  {
+    Prefs prefs(PrefsSettings{temp / "data"});
+    EXPECT_TRUE(prefs.File().empty());
+    prefs.SetInt("cash", 1);
+  }
+  EXPECT_EQ(ReadBytes(temp / "target"), "someone else's file");
+  EXPECT_TRUE(fs::is_symlink(temp / "data" / Prefs::kFileName)) << "not moved aside either";
 }
 
 }  // namespace
