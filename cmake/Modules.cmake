@@ -71,7 +71,9 @@ function(orchard_tests name dir)
   orchard_link_modules(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
   # One variable only: gtest_discover_tests splits a list of them into separate properties.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # NO_PRETTY_VALUES: CTest names are the GoogleTest names; otherwise CMake appends a dump of the
+  # parameter, which for structs is a byte dump that changes from run to run.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "ORCHARD_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 

@@ -11,6 +11,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/store/StoreFiles.h"
 #include "tests/engine/store/StoreProbe.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -114,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Schemas, PrefsForeignDatabaseTest,
                          ::testing::Values("CREATE TABLE prefs (name TEXT, data BLOB)",
                                            "CREATE TABLE scores (player TEXT, points INTEGER)",
                                            "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind, value);"
-                                           "CREATE INDEX extra ON prefs (value)"));
+                                           "CREATE INDEX extra ON prefs (value)"),
+                         engine::testing::ParamText());
 
 TEST_F(PrefsRecoveryTest, JournalTravelsWithTheMovedFileSoItIsNeverReplayedIntoTheFreshOne) {
   WriteBytes(File(), "main");
