@@ -1,5 +1,8 @@
 // Links open only when they are http or https, and reach the launcher as one argument.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
@@ -84,9 +87,22 @@ TEST(SpawnLauncherTest, MissingProgramIsAWarningNotACrash) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot start /nonexistent/orchard-no-such-opener"));
 }
 
+// The program writes the arguments it was given into a pipe, one a line; the read ends when the
+// program has exited and closed its end.
 TEST(SpawnLauncherTest, StartsTheProgramWithItsArguments) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const std::string link = "https://example.com/a b?c=$(id)&d='e'\"f\"";
   SpawnLauncher launcher;
-  EXPECT_TRUE(launcher({"true", "https://example.com"}));
+  EXPECT_TRUE(launcher({"sh", "-c", "printf '%s\\n' \"$@\" > /dev/fd/" + std::to_string(pipeFds[1]),
+                        "sh", "first", link}));
+  close(pipeFds[1]);
+  std::string printed;
+  char buffer[256];
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    printed.append(buffer, static_cast<std::size_t>(n));
+  close(pipeFds[0]);
+  EXPECT_EQ(printed, "first\n" + link + "\n") << "each argument arrives whole and unchanged";
 }
 
 }  // namespace
