@@ -1,6 +1,7 @@
 // Game-command scripts from outside (walk, buy, call, wait) against the game scene: any script
 // runs to its end line by line, each line a result or one clear error, and the game survives it.
-#include <charconv>
+#include <stdlib.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +12,7 @@
 
 #include "app/runner/Game.h"
 #include "app/runner/Options.h"
-#include "engine/core/Time.h"
+#include "fuzz/ScriptBudget.h"
 
 namespace {
 
@@ -19,15 +20,25 @@ constexpr int kMaxLines = 24;
 constexpr double kSimulatedBudget = 90;  // seconds of game time per input
 constexpr std::size_t kMaxLineLength = 200;
 
-// One data folder for the process, emptied before every input so that runs do not share a store.
-const std::filesystem::path& DataFolder() {
-  static const std::filesystem::path folder = [] {
+// One data folder for the process, emptied before every input so that runs do not share a store,
+// and removed when the process ends.
+struct ScratchFolder {
+  std::filesystem::path path;
+  ScratchFolder() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "orchard-fuzz-game-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
+    path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+const std::filesystem::path& DataFolder() {
+  static const ScratchFolder folder;
+  return folder.path;
 }
 
 void EmptyDataFolder() {
@@ -36,19 +47,14 @@ void EmptyDataFolder() {
     std::filesystem::remove_all(e.path(), ec);
 }
 
-// `step N` and `wait S` are valid for any size and take as long as they say: those that would
-// overrun what is left of the budget are skipped. Words are split as the automation splits them.
-bool FitsBudget(std::string_view line, double left) {
-  std::istringstream words{std::string(line)};
-  std::string command, arg, extra;
-  words >> command >> arg >> extra;
-  const bool step = command == "step";
-  if ((!step && command != "wait") || arg.empty() || !extra.empty()) return true;
-  double amount = 0;
-  auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), amount);
-  if (ec == std::errc::result_out_of_range) return false;
-  if (ec != std::errc() || end != arg.data() + arg.size()) return true;  // refused as bad
-  return !((step ? amount * engine::Time::kDefaultStep : amount) > left);  // NaN is refused
+// Every line the automation printed is one JSON object.
+void CheckOutput(const std::string& printed) {
+  std::istringstream lines(printed);
+  std::string line;
+  while (std::getline(lines, line)) {
+    engine::Json j = engine::Json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) std::abort();
+  }
 }
 
 }  // namespace
@@ -70,8 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (game.automation().quitRequested()) break;
     const double left = kSimulatedBudget - world.time().time();
     if (left <= 0) break;
-    if (line.size() > kMaxLineLength || !FitsBudget(line, left)) continue;
+    if (line.size() > kMaxLineLength || !fuzzing::FitsTimeBudget(line, left)) continue;
     game.automation().Execute(line, n);
   }
+  CheckOutput(out.str());
   return 0;
 }
