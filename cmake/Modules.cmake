@@ -48,7 +48,7 @@ function(_orchard_closure out)
 endfunction()
 
 # Writes every module as "NAME<TAB>FOLDER<TAB>DEPS;..." (folders relative to the source tree) to
-# build/modules.tsv, for scripts/check-includes.
+# modules.tsv in the build folder, for scripts/check-includes.
 function(_orchard_write_module_table)
   get_property(modules GLOBAL PROPERTY ORCHARD_MODULES)
   set(table "")
