@@ -2,8 +2,12 @@
 JOBS ?= $(shell nproc)
 PRESET ?= release
 BUILD := build/$(PRESET)
+# Extra ctest arguments, e.g. CTEST_ARGS="-R Routine".
+CTEST_ARGS ?=
+# Seconds each libFuzzer target runs in `make fuzz`; 0 only replays the corpora.
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test bench asan clean format icons
+.PHONY: deps configure build run test bench asan clang clang-asan fuzz clean format icons
 
 deps:
 	@scripts/install-deps
@@ -18,13 +22,24 @@ run: build
 	$(BUILD)/app/orchard $(ARGS)
 
 test: build
-	@ctest --preset $(PRESET) -j $(JOBS)
+	@ctest --preset $(PRESET) -j $(JOBS) $(CTEST_ARGS)
 
 bench: build
 	@scripts/run-benchmarks $(BUILD)
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+clang:
+	@$(MAKE) --no-print-directory test PRESET=clang
+
+clang-asan:
+	@$(MAKE) --no-print-directory test PRESET=clang-asan
+
+# libFuzzer targets built with clang, every module instrumented for coverage.
+fuzz:
+	@$(MAKE) --no-print-directory build PRESET=clang-fuzz
+	@scripts/run-fuzzers build/clang-fuzz $(FUZZ_SECONDS)
 
 # Redraws the goods' icons (assets/sprites) from their models in the game scene.
 icons: configure

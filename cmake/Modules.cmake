@@ -6,6 +6,8 @@
 # orchard_module(NAME DIR [DEPS ...]): a module from every .cpp below DIR.
 function(orchard_module name dir)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  # The folder and dependencies, for the module table (orchard_finalize) the include check reads.
+  set_property(GLOBAL PROPERTY ORCHARD_DIR_${name} ${dir})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)  # a module that is only headers so far
     add_library(${name} INTERFACE)
@@ -45,8 +47,23 @@ function(_orchard_closure out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# Writes every module as "NAME<TAB>FOLDER<TAB>DEPS;..." (folders relative to the source tree) to
+# modules.tsv in the build folder, for scripts/check-includes.
+function(_orchard_write_module_table)
+  get_property(modules GLOBAL PROPERTY ORCHARD_MODULES)
+  set(table "")
+  foreach(m ${modules})
+    get_property(dir GLOBAL PROPERTY ORCHARD_DIR_${m})
+    get_property(deps GLOBAL PROPERTY ORCHARD_DEPS_${m})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+    string(APPEND table "${m}\t${rel}\t${deps}\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/modules.tsv "${table}")
+endfunction()
+
 # Called once at the end of the top-level CMakeLists, when every module is known.
 function(orchard_finalize)
+  _orchard_write_module_table()
   get_property(exes GLOBAL PROPERTY ORCHARD_EXECUTABLES)
   list(REMOVE_DUPLICATES exes)
   foreach(exe ${exes})
@@ -71,7 +88,9 @@ function(orchard_tests name dir)
   orchard_link_modules(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
   # One variable only: gtest_discover_tests splits a list of them into separate properties.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # NO_PRETTY_VALUES: CTest names are the GoogleTest names; otherwise CMake appends a dump of the
+  # parameter, which for structs is a byte dump that changes from run to run.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "ORCHARD_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 

@@ -5,6 +5,7 @@
 
 #include "app/automation/Automation.h"
 #include "engine/scene/SceneLoader.h"
+#include "fuzz/ScriptBudget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   engine::World world;
@@ -17,11 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   std::string line;
   int n = 0;
+  constexpr double kSimulatedBudget = 60;  // seconds of game time per input
   while (std::getline(in, line) && n < 64 && !automation.quitRequested()) {
-    // Keep time bounded: large step/wait arguments are valid but slow.
-    if (line.rfind("step", 0) == 0 || line.rfind("wait", 0) == 0) {
-      if (line.size() > 8) continue;
-    }
+    if (!fuzzing::FitsTimeBudget(line, kSimulatedBudget - world.time().time())) continue;
     automation.Execute(line, ++n);
   }
   return 0;

@@ -1,5 +1,7 @@
 #include "game/estates/StockTransfers.h"
 
+#include <utility>
+
 #include "game/estates/RealEstate.h"
 #include "game/goods/Item.h"
 
@@ -7,9 +9,30 @@ namespace {
 float SecondsPer(float perSecond) {
   return 1.0f / perSecond;
 }
+
+// The routines are member coroutines because clang 14 gives free-function (and static member)
+// coroutines -fsanitize=function prologue data, copies it into their split resume/destroy
+// clones, and then cannot assemble it once coverage instrumentation (libFuzzer) puts each
+// function in a section of its own. Member functions carry no such data.
+struct Transfers {
+  engine::Routine Provide(RealEstate& estate, engine::Ref<Actor> actor, bool player) const;
+  engine::Routine Take(RealEstate& estate, engine::Ref<Actor> actor, bool player, ItemType kind,
+                       float Actor::*fullRate) const;
+};
+constexpr Transfers kTransfers;
 }  // namespace
 
 engine::Routine ProvideStockToActor(RealEstate& estate, engine::Ref<Actor> actor, bool player) {
+  return kTransfers.Provide(estate, std::move(actor), player);
+}
+
+engine::Routine TakeStockFromActor(RealEstate& estate, engine::Ref<Actor> actor, bool player,
+                                   ItemType kind, float Actor::*fullRate) {
+  return kTransfers.Take(estate, std::move(actor), player, kind, fullRate);
+}
+
+engine::Routine Transfers::Provide(RealEstate& estate, engine::Ref<Actor> actor,
+                                   bool player) const {
   while (actor) {
     if (!actor->CanTake()) {
       actor->TaskComplete();
@@ -30,8 +53,8 @@ engine::Routine ProvideStockToActor(RealEstate& estate, engine::Ref<Actor> actor
   }
 }
 
-engine::Routine TakeStockFromActor(RealEstate& estate, engine::Ref<Actor> actor, bool player,
-                                   ItemType kind, float Actor::*fullRate) {
+engine::Routine Transfers::Take(RealEstate& estate, engine::Ref<Actor> actor, bool player,
+                                ItemType kind, float Actor::*fullRate) const {
   while (actor) {
     float perSecond = actor->releasePerSecond;
     if (player ? !actor->CanGive(kind) : !actor->CanGive()) {

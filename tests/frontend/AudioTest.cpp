@@ -15,6 +15,7 @@
 #include "frontend/audio/ClipCatalog.h"
 #include "frontend/audio/MixerBackend.h"
 #include "frontend/audio/PlaceholderSounds.h"
+#include "tests/support/CaseName.h"
 
 namespace frontend {
 namespace {
@@ -40,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(GameClips, PlaceholderKindTest,
                                            KindCase{"Audio/Unlock", SoundKind::Chime},
                                            KindCase{"Audio/Step2", SoundKind::Step},
                                            KindCase{"Audio/Music", SoundKind::Music},
-                                           KindCase{"Audio/Whatever", SoundKind::Tone}));
+                                           KindCase{"Audio/Whatever", SoundKind::Tone}),
+                         engine::testing::NameField());
 
 TEST(PlaceholderSoundTest, LastsExactlyItsDurationAndStaysInRange) {
   for (const char* name : {"Audio/Fly", "Audio/Music", "Audio/Unlock", "Audio/Odd"}) {

@@ -10,11 +10,13 @@
 #include "frontend/input/FreeStick.h"
 #include "frontend/input/KeyboardStick.h"
 #include "frontend/input/LongPress.h"
+#include "tests/support/CaseName.h"
 
 namespace frontend {
 namespace {
 
 struct KeysCase {
+  const char* name;
   std::vector<StickKey> held;
   glm::vec2 axes;
 };
@@ -34,12 +36,14 @@ TEST_P(KeyboardStickTest, HeldKeysGiveAxes) {
 constexpr float kDiagonal = 0.70710678f;
 INSTANTIATE_TEST_SUITE_P(
     Combinations, KeyboardStickTest,
-    ::testing::Values(KeysCase{{}, {0, 0}}, KeysCase{{StickKey::Up}, {0, 1}},
-                      KeysCase{{StickKey::Left}, {-1, 0}},
-                      KeysCase{{StickKey::Up, StickKey::Right}, {kDiagonal, kDiagonal}},
-                      KeysCase{{StickKey::Down, StickKey::Left}, {-kDiagonal, -kDiagonal}},
-                      KeysCase{{StickKey::Left, StickKey::Right}, {0, 0}},
-                      KeysCase{{StickKey::Left, StickKey::Right, StickKey::Up}, {0, 1}}));
+    ::testing::Values(
+        KeysCase{"none", {}, {0, 0}}, KeysCase{"up", {StickKey::Up}, {0, 1}},
+        KeysCase{"left", {StickKey::Left}, {-1, 0}},
+        KeysCase{"upRight", {StickKey::Up, StickKey::Right}, {kDiagonal, kDiagonal}},
+        KeysCase{"downLeft", {StickKey::Down, StickKey::Left}, {-kDiagonal, -kDiagonal}},
+        KeysCase{"leftAndRightCancel", {StickKey::Left, StickKey::Right}, {0, 0}},
+        KeysCase{"leftRightAndUp", {StickKey::Left, StickKey::Right, StickKey::Up}, {0, 1}}),
+    engine::testing::NameField());
 
 TEST(KeyboardStickTest, ReleasingReturnsToRest) {
   KeyboardStick keys;

@@ -2,6 +2,7 @@
 
 #include "frontend/render/PrimitiveMesh.h"
 #include "frontend/render/RenderList.h"
+#include "tests/support/CaseName.h"
 
 namespace frontend {
 namespace {
@@ -9,6 +10,7 @@ namespace {
 using engine::Primitive;
 
 struct MeshCase {
+  const char* name;
   Primitive primitive;
   int lod;
 };
@@ -43,13 +45,18 @@ TEST_P(PrimitiveMeshTest, TrianglesFaceOutwardWithinBounds) {
   EXPECT_EQ(degenerate, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllShapes, PrimitiveMeshTest,
-    ::testing::Values(MeshCase{Primitive::Box, 0}, MeshCase{Primitive::Sphere, 0},
-                      MeshCase{Primitive::Sphere, 2}, MeshCase{Primitive::Cylinder, 0},
-                      MeshCase{Primitive::Cylinder, 2}, MeshCase{Primitive::Cone, 1},
-                      MeshCase{Primitive::Capsule, 0}, MeshCase{Primitive::Capsule, 2},
-                      MeshCase{Primitive::Plane, 0}, MeshCase{Primitive::Quad, 0}));
+INSTANTIATE_TEST_SUITE_P(AllShapes, PrimitiveMeshTest,
+                         ::testing::Values(MeshCase{"box", Primitive::Box, 0},
+                                           MeshCase{"sphere", Primitive::Sphere, 0},
+                                           MeshCase{"sphereLod2", Primitive::Sphere, 2},
+                                           MeshCase{"cylinder", Primitive::Cylinder, 0},
+                                           MeshCase{"cylinderLod2", Primitive::Cylinder, 2},
+                                           MeshCase{"coneLod1", Primitive::Cone, 1},
+                                           MeshCase{"capsule", Primitive::Capsule, 0},
+                                           MeshCase{"capsuleLod2", Primitive::Capsule, 2},
+                                           MeshCase{"plane", Primitive::Plane, 0},
+                                           MeshCase{"quad", Primitive::Quad, 0}),
+                         engine::testing::NameField());
 
 TEST(PrimitiveMeshLodTest, FartherLevelsHaveFewerTriangles) {
   for (Primitive p :

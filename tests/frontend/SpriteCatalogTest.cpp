@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/RgbImage.h"
 #include "frontend/ui/SpriteCatalog.h"
+#include "tests/support/CaseName.h"
 
 namespace frontend {
 namespace {
@@ -28,9 +29,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{"JoystickKnob", UiShape::Circle}, LookCase{"coin", UiShape::Circle},
                       LookCase{"UnlockRing", UiShape::Ring}, LookCase{"OnStar", UiShape::Star},
                       LookCase{"TutorialArrow", UiShape::Arrow},
-                      LookCase{"ButtonGreen", UiShape::RoundedRect}));
+                      LookCase{"ButtonGreen", UiShape::RoundedRect}),
+    engine::testing::NameField());
 
 struct NameCase {
+  const char* label;
   const char* name;
   bool safe;
 };
@@ -41,13 +44,18 @@ TEST_P(SafeSpriteNameTest, OnlyPlainRelativeNamesBecomePaths) {
   EXPECT_EQ(SafeSpriteName(GetParam().name), GetParam().safe) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, SafeSpriteNameTest,
-    ::testing::Values(NameCase{"Cash", true}, NameCase{"UI/Buttons/Play 2", true},
-                      NameCase{"..", false}, NameCase{"../../etc/passwd", false},
-                      NameCase{"ui/../../x", false}, NameCase{"/etc/passwd", false},
-                      NameCase{"a\\b", false}, NameCase{"name;rm", false}, NameCase{"", false},
-                      NameCase{"dots..inside", true}));
+INSTANTIATE_TEST_SUITE_P(Names, SafeSpriteNameTest,
+                         ::testing::Values(NameCase{"plain", "Cash", true},
+                                           NameCase{"foldersAndSpaces", "UI/Buttons/Play 2", true},
+                                           NameCase{"parent", "..", false},
+                                           NameCase{"climbsOut", "../../etc/passwd", false},
+                                           NameCase{"climbsOutFromInside", "ui/../../x", false},
+                                           NameCase{"absolute", "/etc/passwd", false},
+                                           NameCase{"backslash", "a\\b", false},
+                                           NameCase{"semicolon", "name;rm", false},
+                                           NameCase{"empty", "", false},
+                                           NameCase{"dotsInsideAWord", "dots..inside", true}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(SpriteCatalogTest, APictureInTheFolderWinsOverTheShape) {
   engine::testing::TempFolder temp;

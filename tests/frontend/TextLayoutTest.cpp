@@ -6,6 +6,7 @@
 #include "GlTestWindow.h"
 #include "engine/core/Log.h"
 #include "frontend/text/TextLayout.h"
+#include "tests/support/CaseName.h"
 
 namespace frontend {
 namespace {
@@ -47,6 +48,7 @@ TEST(FontAtlasTest, NotAFontIsAnErrorNamingIt) {
 }
 
 struct AlignCase {
+  const char* name;
   TextAlignment alignment;
   float x;  // expected fraction of the spare width left of the text (0 left, 1 right)
   float y;  // expected fraction of the spare height below the text
@@ -71,15 +73,17 @@ TEST_P(TextAlignTest, PlacesTheBlockInItsRectangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NineWays, TextAlignTest,
-                         ::testing::Values(AlignCase{TextAlignment::TopLeft, 0, 1},
-                                           AlignCase{TextAlignment::Top, 0.5f, 1},
-                                           AlignCase{TextAlignment::TopRight, 1, 1},
-                                           AlignCase{TextAlignment::Left, 0, 0.5f},
-                                           AlignCase{TextAlignment::Center, 0.5f, 0.5f},
-                                           AlignCase{TextAlignment::Right, 1, 0.5f},
-                                           AlignCase{TextAlignment::BottomLeft, 0, 0},
-                                           AlignCase{TextAlignment::Bottom, 0.5f, 0},
-                                           AlignCase{TextAlignment::BottomRight, 1, 0}));
+                         ::testing::Values(AlignCase{"topLeft", TextAlignment::TopLeft, 0, 1},
+                                           AlignCase{"top", TextAlignment::Top, 0.5f, 1},
+                                           AlignCase{"topRight", TextAlignment::TopRight, 1, 1},
+                                           AlignCase{"left", TextAlignment::Left, 0, 0.5f},
+                                           AlignCase{"center", TextAlignment::Center, 0.5f, 0.5f},
+                                           AlignCase{"right", TextAlignment::Right, 1, 0.5f},
+                                           AlignCase{"bottomLeft", TextAlignment::BottomLeft, 0, 0},
+                                           AlignCase{"bottom", TextAlignment::Bottom, 0.5f, 0},
+                                           AlignCase{"bottomRight", TextAlignment::BottomRight, 1,
+                                                     0}),
+                         engine::testing::NameField());
 
 TEST(TextWrapTest, BreaksBetweenWordsToFitTheWidth) {
   TextLayoutResult r;
@@ -111,6 +115,7 @@ TEST(TextWrapTest, SizeScalesTheLayout) {
 }
 
 struct Utf8Case {
+  const char* name;
   const char* bytes;
   std::u32string expected;
 };
@@ -121,18 +126,23 @@ TEST_P(Utf8Test, Decodes) {
   EXPECT_EQ(DecodeUtf8(GetParam().bytes), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, Utf8Test,
-    ::testing::Values(Utf8Case{"abc", U"abc"}, Utf8Case{"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
-                      Utf8Case{"\xE2\x82\xAC"
-                               "5",
-                               U"\u20AC5"},
-                      Utf8Case{"\xF0\x9F\x8D\x8E", U"\U0001F34E"},
-                      Utf8Case{"a\xFF"
-                               "b",
-                               U"a\uFFFDb"},                         // not a lead byte
-                      Utf8Case{"\xC3", U"\uFFFD"},                   // cut short
-                      Utf8Case{"\xE2\x28\xA1", U"\uFFFD(\uFFFD"}));  // bad continuation
+INSTANTIATE_TEST_SUITE_P(Sequences, Utf8Test,
+                         ::testing::Values(Utf8Case{"ascii", "abc", U"abc"},
+                                           Utf8Case{"twoByte", "\xC3\xA9t\xC3\xA9",
+                                                    U"\u00E9t\u00E9"},
+                                           Utf8Case{"threeByte",
+                                                    "\xE2\x82\xAC"
+                                                    "5",
+                                                    U"\u20AC5"},
+                                           Utf8Case{"fourByte", "\xF0\x9F\x8D\x8E", U"\U0001F34E"},
+                                           Utf8Case{"notALeadByte",
+                                                    "a\xFF"
+                                                    "b",
+                                                    U"a\uFFFDb"},  // not a lead byte
+                                           Utf8Case{"cutShort", "\xC3", U"\uFFFD"},  // cut short
+                                           Utf8Case{"badContinuation", "\xE2\x28\xA1",
+                                                    U"\uFFFD(\uFFFD"}),  // bad continuation
+                         engine::testing::NameField());
 
 }  // namespace
 }  // namespace frontend

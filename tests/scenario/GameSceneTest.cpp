@@ -16,6 +16,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/estates/RealEstate.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ TEST_P(GameSceneWalk, FromTheEntranceToTheFacilityArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Facilities, GameSceneWalk,
-                         ::testing::Values("tree0", "tree1", "appleStall0"));
+                         ::testing::Values("tree0", "tree1", "appleStall0"),
+                         engine::testing::ParamText());
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "game/estates/Counter.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -182,6 +183,9 @@ TEST_P(SellingLoopDeal, CashPaidIntoThePointBuysWhatItSells) {
 INSTANTIATE_TEST_SUITE_P(Points, SellingLoopDeal,
                          ::testing::Values(Deal{"#tree2Buy", "#tree2", 40},
                                            Deal{"#appleStall1Buy", "#appleStall1", 60},
-                                           Deal{"#cashierBuy", "#cashierFigure", 150}));
+                                           Deal{"#cashierBuy", "#cashierFigure", 150}),
+                         [](const auto& info) {
+                           return engine::testing::CaseName(info.param.point);
+                         });
 
 }  // namespace

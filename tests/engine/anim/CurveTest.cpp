@@ -5,6 +5,7 @@
 
 #include "engine/anim/Curve.h"
 #include "tests/engine/anim/FieldReader.h"
+#include "tests/support/CaseName.h"
 
 using engine::Curve;
 using engine::Keyframe;
@@ -47,7 +48,8 @@ TEST_P(CurveValues, MatchHandComputed) {
   EXPECT_NEAR(c.curve.Evaluate(c.time), c.expected, 1e-6f) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CurveValues, ::testing::ValuesIn(kCurveCases));
+INSTANTIATE_TEST_SUITE_P(Table, CurveValues, ::testing::ValuesIn(kCurveCases),
+                         engine::testing::NameField());
 
 TEST(Curve, AddKeyKeepsTimeOrder) {
   Curve c = Curve::Linear();
@@ -60,6 +62,7 @@ TEST(Curve, AddKeyKeepsTimeOrder) {
 // ---- scene form ------------------------------------------------------------------------------
 
 struct JsonCase {
+  const char* name;
   const char* json;
   Curve expected;
 };
@@ -73,19 +76,22 @@ TEST_P(CurveJson, ReadsEveryForm) {
   EXPECT_EQ(c, GetParam().expected) << GetParam().json;
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, CurveJson,
-                         ::testing::Values(JsonCase{R"("linear")", Curve::Linear()},
-                                           JsonCase{R"("easeInOut")", Curve::EaseInOut()},
-                                           JsonCase{R"("constant")", Curve::Constant()},
-                                           JsonCase{R"(0.5)", Curve::Constant(0, 1, 0.5f)},
-                                           JsonCase{R"([[0, 0], [1, 1]])", Curve::EaseInOut()},
-                                           JsonCase{R"([[0, 0, 0, 1], [1, 1, 1, 0]])",
-                                                    Curve::Linear()},
-                                           JsonCase{R"([{"time": 0, "value": 0, "outTangent": 1},
+INSTANTIATE_TEST_SUITE_P(
+    Forms, CurveJson,
+    ::testing::Values(JsonCase{"linearPreset", R"("linear")", Curve::Linear()},
+                      JsonCase{"easeInOutPreset", R"("easeInOut")", Curve::EaseInOut()},
+                      JsonCase{"constantPreset", R"("constant")", Curve::Constant()},
+                      JsonCase{"numberIsAConstant", R"(0.5)", Curve::Constant(0, 1, 0.5f)},
+                      JsonCase{"valuePairs", R"([[0, 0], [1, 1]])", Curve::EaseInOut()},
+                      JsonCase{"fourNumberKeys", R"([[0, 0, 0, 1], [1, 1, 1, 0]])",
+                               Curve::Linear()},
+                      JsonCase{"keyObjects", R"([{"time": 0, "value": 0, "outTangent": 1},
                                    {"time": 1, "value": 1, "inTangent": 1}])",
-                                                    Curve::Linear()}));
+                               Curve::Linear()}),
+    engine::testing::NameField());
 
 struct BadCase {
+  const char* name;
   const char* json;
   const char* error;  // start of the single message: path and what was expected
 };
@@ -103,14 +109,18 @@ TEST_P(CurveJsonErrors, SayWhatAndWhere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CurveJsonErrors,
-    ::testing::Values(BadCase{R"("bouncy")", ": a curve"}, BadCase{R"(true)", ": a curve"},
-                      BadCase{R"([])", ": a list of at least one key"},
-                      BadCase{R"([[0, 0], [1]])", "[1]: a key [time, value]"},
-                      BadCase{R"([[0, 0], "x"])", "[1]: a key (array or object)"},
-                      BadCase{R"([[1, 0], [0, 1]])", "[1]: keys in ascending time order"},
-                      BadCase{R"([{"time": 0}])", "[0]: a key object with"},
-                      BadCase{R"([{"time": 0, "value": 1, "slope": 2}])", "[0].slope: no such"},
-                      BadCase{R"([{"time": 0, "value": "1"}])", "[0].value: a finite number"}));
+    ::testing::Values(
+        BadCase{"unknownPreset", R"("bouncy")", ": a curve"},
+        BadCase{"boolean", R"(true)", ": a curve"},
+        BadCase{"emptyList", R"([])", ": a list of at least one key"},
+        BadCase{"keyTooShort", R"([[0, 0], [1]])", "[1]: a key [time, value]"},
+        BadCase{"keyNeitherArrayNorObject", R"([[0, 0], "x"])", "[1]: a key (array or object)"},
+        BadCase{"keysOutOfOrder", R"([[1, 0], [0, 1]])", "[1]: keys in ascending time order"},
+        BadCase{"keyObjectWithoutValue", R"([{"time": 0}])", "[0]: a key object with"},
+        BadCase{"unknownKeyField", R"([{"time": 0, "value": 1, "slope": 2}])",
+                "[0].slope: no such"},
+        BadCase{"valueNotANumber", R"([{"time": 0, "value": "1"}])", "[0].value: a finite number"}),
+    engine::testing::NameField());
 
 TEST(CurveJson, WritesPresetsByNameAndOthersAsKeys) {
   using Codec = engine::FieldCodec<Curve>;

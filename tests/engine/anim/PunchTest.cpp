@@ -5,6 +5,7 @@
 #include "engine/anim/TransformTweens.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/World.h"
+#include "tests/support/CaseName.h"
 
 using namespace engine;
 
@@ -54,7 +55,8 @@ TEST_P(PunchRotation, SwingsAndReturnsExactlyToTheStart) {
   EXPECT_EQ(Tweens::Of(world).ActiveCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Elasticity, PunchRotation, ::testing::Values(1.0f, 0.5f, 0.0f));
+INSTANTIATE_TEST_SUITE_P(Elasticity, PunchRotation, ::testing::Values(1.0f, 0.5f, 0.0f),
+                         engine::testing::NumberParam{"elasticity"});
 
 TEST(Punch, ScalePunchRestartedMidwayNeverDrifts) {
   World world;

@@ -230,12 +230,18 @@ TEST_F(RoutineTest, DestroyedOwnerStopsRoutineAndCapturedRefReadsNone) {
   world.Destroy(&other);
   world.Step();  // routine resumes before destruction at the end of this frame
   EXPECT_FALSE(sawNone);
-  auto h = host.StartRoutine(r());
+  host.StartRoutine(r());
   world.Step();
   EXPECT_TRUE(sawNone);
+  auto h = host.StartRoutine(Steps(100), "long");
+  world.Step();
+  ASSERT_TRUE(h.running()) << "the routine is still running when its owner goes";
   world.Destroy(&object);
   world.Step();
   EXPECT_FALSE(h.running());
+  log.clear();
+  world.StepFrames(3);
+  EXPECT_TRUE(log.empty()) << "a stopped routine never resumes";
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Links open only when they are http or https, and reach the launcher as one argument.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "tests/support/CaseName.h"
 
 namespace engine {
 namespace {
@@ -29,26 +33,41 @@ INSTANTIATE_TEST_SUITE_P(
     Links, AcceptedLinkTest,
     ::testing::Values("https://play.google.com/store/apps/details?id=com.orchard.market",
                       "http://example.com", "HTTPS://Example.com/a;b&c=$(reboot)",
-                      "https://example.com/`id`|rm'x'\"y\"", "https://[::1]:8080/path#frag"));
+                      "https://example.com/`id`|rm'x'\"y\"", "https://[::1]:8080/path#frag"),
+    engine::testing::ParamText());
 
-class RefusedLinkTest : public LinkOpenerTest, public ::testing::WithParamInterface<const char*> {};
+struct RefusedCase {
+  const char* name;
+  const char* link;
+};
+
+class RefusedLinkTest : public LinkOpenerTest, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedLinkTest, IsRefusedWithAWarningAndNothingStarts) {
   LogCapture log;
-  EXPECT_FALSE(opener.Open(GetParam()));
+  EXPECT_FALSE(opener.Open(GetParam().link));
   EXPECT_TRUE(launched.empty());
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "refused to open link"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, RefusedLinkTest,
-                         ::testing::Values("file:///etc/passwd", "FILE:///home",
-                                           "javascript:alert(1)", "mailto:someone@example.com",
-                                           "intent://scan#Intent;end", "ftp://example.com",
-                                           "/usr/bin/xterm", "--help", "", "http:example.com",
-                                           "https://", "https:///path-without-host",
-                                           "https://exa mple.com",
-                                           "https://example.com/\nsecond-line",
-                                           "https://example.com/\x1b[31m", " https://example.com"));
+INSTANTIATE_TEST_SUITE_P(
+    Links, RefusedLinkTest,
+    ::testing::Values(RefusedCase{"fileScheme", "file:///etc/passwd"},
+                      RefusedCase{"upperCaseFileScheme", "FILE:///home"},
+                      RefusedCase{"javascript", "javascript:alert(1)"},
+                      RefusedCase{"mailto", "mailto:someone@example.com"},
+                      RefusedCase{"intent", "intent://scan#Intent;end"},
+                      RefusedCase{"ftp", "ftp://example.com"},
+                      RefusedCase{"bareProgramPath", "/usr/bin/xterm"},
+                      RefusedCase{"optionForTheLauncher", "--help"}, RefusedCase{"empty", ""},
+                      RefusedCase{"noSlashesAfterScheme", "http:example.com"},
+                      RefusedCase{"schemeOnly", "https://"},
+                      RefusedCase{"noHost", "https:///path-without-host"},
+                      RefusedCase{"spaceInHost", "https://exa mple.com"},
+                      RefusedCase{"newline", "https://example.com/\nsecond-line"},
+                      RefusedCase{"escapeSequence", "https://example.com/\x1b[31m"},
+                      RefusedCase{"leadingSpace", " https://example.com"}),
+    engine::testing::NameField());
 
 TEST_F(LinkOpenerTest, WarningShowsControlCharactersHarmlessly) {
   LogCapture log;
@@ -68,9 +87,22 @@ TEST(SpawnLauncherTest, MissingProgramIsAWarningNotACrash) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "cannot start /nonexistent/orchard-no-such-opener"));
 }
 
+// The program writes the arguments it was given into a pipe, one a line; the read ends when the
+// program has exited and closed its end.
 TEST(SpawnLauncherTest, StartsTheProgramWithItsArguments) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const std::string link = "https://example.com/a b?c=$(id)&d='e'\"f\"";
   SpawnLauncher launcher;
-  EXPECT_TRUE(launcher({"true", "https://example.com"}));
+  EXPECT_TRUE(launcher({"sh", "-c", "printf '%s\\n' \"$@\" > /dev/fd/" + std::to_string(pipeFds[1]),
+                        "sh", "first", link}));
+  close(pipeFds[1]);
+  std::string printed;
+  char buffer[256];
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    printed.append(buffer, static_cast<std::size_t>(n));
+  close(pipeFds[0]);
+  EXPECT_EQ(printed, "first\n" + link + "\n") << "each argument arrives whole and unchanged";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -97,7 +98,8 @@ TEST_P(NavCrowdStopping, StopsAtTheStoppingDistance) {
   EXPECT_TRUE(At(id).hasPath);
 }
 
-INSTANTIATE_TEST_SUITE_P(Distances, NavCrowdStopping, ::testing::Values(0.0f, 0.5f, 2.0f, 6.0f));
+INSTANTIATE_TEST_SUITE_P(Distances, NavCrowdStopping, ::testing::Values(0.0f, 0.5f, 2.0f, 6.0f),
+                         engine::testing::NumberParam{"stoppingDistance"});
 
 TEST_F(NavCrowdField, WarpMovesAtOnceAndDropsThePath) {
   NavAgentId id = crowd.Add(navtest::kWest, {});

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/store/PrefsCommands.h"
+#include "tests/support/CaseName.h"
 
 namespace engine {
 namespace {
@@ -37,16 +38,8 @@ TEST_F(PrefsCommandsTest, GetPrintsKeyTypeAndValue) {
   EXPECT_EQ(Get("missing"), json::parse(R"({"key":"missing","type":null,"value":null})"));
 }
 
-// A readable, stable test name from a case's command text: its index, then the text with
-// everything but letters and digits turned into '_'.
-std::string NameFromText(std::size_t index, std::string text) {
-  for (char& c : text) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return "c" + std::to_string(index) + "_" + text;
-}
-
 struct SetCase {
+  const char* name;
   const char* rest;
   const char* key;
   json type;
@@ -67,19 +60,24 @@ TEST_P(PrefsSetCommandTest, StoresAndAnswersWithTheStoredObject) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrefsSetCommandTest,
-    ::testing::Values(SetCase{"cash int 100", "cash", "int", 100},
-                      SetCase{"cash int -2147483648", "cash", "int", -2147483648LL},
-                      SetCase{"speed float 1.25", "speed", "float", 1.25},
-                      SetCase{"speed float 3", "speed", "float", 3.0},
-                      SetCase{"name string Apple Jam  ", "name", "string", "Apple Jam  "},
-                      SetCase{"name string  two spaces", "name", "string", " two spaces"},
-                      SetCase{"name string", "name", "string", ""},
-                      SetCase{"quote string it's \"fine\"", "quote", "string", "it's \"fine\""},
-                      SetCase{R"("a key" int 1)", "a key", "int", 1},
-                      SetCase{R"("tab\tkey" string x)", "tab\tkey", "string", "x"}),
-    [](const auto& info) { return NameFromText(info.index, info.param.rest); });
+    ::testing::Values(SetCase{"intValue", "cash int 100", "cash", "int", 100},
+                      SetCase{"smallestInt", "cash int -2147483648", "cash", "int", -2147483648LL},
+                      SetCase{"floatValue", "speed float 1.25", "speed", "float", 1.25},
+                      SetCase{"wholeFloat", "speed float 3", "speed", "float", 3.0},
+                      SetCase{"stringKeepsTrailingSpaces", "name string Apple Jam  ", "name",
+                              "string", "Apple Jam  "},
+                      SetCase{"stringKeepsInnerLeadingSpace", "name string  two spaces", "name",
+                              "string", " two spaces"},
+                      SetCase{"emptyString", "name string", "name", "string", ""},
+                      SetCase{"stringWithQuotes", "quote string it's \"fine\"", "quote", "string",
+                              "it's \"fine\""},
+                      SetCase{"quotedKeyWithSpace", R"("a key" int 1)", "a key", "int", 1},
+                      SetCase{"quotedKeyWithEscape", R"("tab\tkey" string x)", "tab\tkey", "string",
+                              "x"}),
+    engine::testing::NameField());
 
 struct BadCase {
+  const char* name;
   const char* command;
   const char* rest;
   const char* error;
@@ -104,28 +102,29 @@ TEST_P(PrefsBadCommandTest, RefusesWithAClearErrorAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrefsBadCommandTest,
-    ::testing::Values(BadCase{"prefs-set", "", "missing KEY"},
-                      BadCase{"prefs-set", "cash", "missing TYPE"},
-                      BadCase{"prefs-set", "cash bool 1",
-                              "TYPE must be int, float or string, not 'bool'"},
-                      BadCase{"prefs-set", "cash int", "expected exactly one int VALUE"},
-                      BadCase{"prefs-set", "cash int 1 2", "expected exactly one int VALUE"},
-                      BadCase{"prefs-set", "cash int 12abc", "'12abc' is not an int"},
-                      BadCase{"prefs-set", "cash int 2147483648", "'2147483648' is not an int"},
-                      BadCase{"prefs-set", "cash int 1.5", "'1.5' is not an int"},
-                      BadCase{"prefs-set", "cash float nan", "'nan' is not a finite float"},
-                      BadCase{"prefs-set", "cash float inf", "'inf' is not a finite float"},
-                      BadCase{"prefs-set", "cash float 1e99", "'1e99' is not a finite float"},
-                      BadCase{"prefs-set", R"("cash int 1)", "no closing quote"},
-                      BadCase{"prefs-set", R"("ca\qsh" int 1)", "not a valid JSON string"},
-                      BadCase{"prefs-set", R"("cash"int 1)", "right after the quoted KEY"},
-                      BadCase{"prefs", "", "missing KEY"},
-                      BadCase{"prefs", "cash extra", "unexpected text after KEY"},
-                      BadCase{"prefs-delete", "", "missing KEY"},
-                      BadCase{"prefs-delete", "cash extra", "unexpected text after KEY"}),
-    [](const auto& info) {
-      return NameFromText(info.index, std::string(info.param.command) + " " + info.param.rest);
-    });
+    ::testing::Values(
+        BadCase{"setWithoutKey", "prefs-set", "", "missing KEY"},
+        BadCase{"setWithoutType", "prefs-set", "cash", "missing TYPE"},
+        BadCase{"setUnknownType", "prefs-set", "cash bool 1",
+                "TYPE must be int, float or string, not 'bool'"},
+        BadCase{"setWithoutValue", "prefs-set", "cash int", "expected exactly one int VALUE"},
+        BadCase{"setTwoValues", "prefs-set", "cash int 1 2", "expected exactly one int VALUE"},
+        BadCase{"setIntWithTrailingText", "prefs-set", "cash int 12abc", "'12abc' is not an int"},
+        BadCase{"setIntTooLarge", "prefs-set", "cash int 2147483648", "'2147483648' is not an int"},
+        BadCase{"setIntWithFraction", "prefs-set", "cash int 1.5", "'1.5' is not an int"},
+        BadCase{"setFloatNan", "prefs-set", "cash float nan", "'nan' is not a finite float"},
+        BadCase{"setFloatInfinite", "prefs-set", "cash float inf", "'inf' is not a finite float"},
+        BadCase{"setFloatOutOfRange", "prefs-set", "cash float 1e99",
+                "'1e99' is not a finite float"},
+        BadCase{"setUnclosedQuote", "prefs-set", R"("cash int 1)", "no closing quote"},
+        BadCase{"setBadEscapeInKey", "prefs-set", R"("ca\qsh" int 1)", "not a valid JSON string"},
+        BadCase{"setNoSpaceAfterQuotedKey", "prefs-set", R"("cash"int 1)",
+                "right after the quoted KEY"},
+        BadCase{"getWithoutKey", "prefs", "", "missing KEY"},
+        BadCase{"getTrailingText", "prefs", "cash extra", "unexpected text after KEY"},
+        BadCase{"deleteWithoutKey", "prefs-delete", "", "missing KEY"},
+        BadCase{"deleteTrailingText", "prefs-delete", "cash extra", "unexpected text after KEY"}),
+    engine::testing::NameField());
 
 TEST_F(PrefsCommandsTest, DeleteRemovesTheKeyAndAnswersWithAnAbsentObject) {
   prefs.SetInt("cash", 5);

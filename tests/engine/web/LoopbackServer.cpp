@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 namespace engine::testing {
 namespace {
@@ -51,6 +52,10 @@ LoopbackServer::LoopbackServer(bool tls) : tls_(tls) {
 
 LoopbackServer::~LoopbackServer() {
   Release();
+  // stop() does nothing until the loop has started; stopping before that would leave the loop
+  // waiting for a connection for ever. A bound loop starts at once, so this wait is short.
+  while (port_ > 0 && !server_->is_running())
+    std::this_thread::yield();
   server_->stop();
   thread_.join();
 }

@@ -9,6 +9,7 @@
 
 #include "engine/web/WebClient.h"
 #include "tests/engine/web/LoopbackServer.h"
+#include "tests/support/CaseName.h"
 
 namespace engine {
 namespace {
@@ -73,10 +74,11 @@ TEST_P(WebStatusTest, ErrorStatusIsAProtocolErrorWithTheStatusLine) {
   EXPECT_EQ(request.Error(), GetParam().error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, WebStatusTest,
-                         ::testing::Values(StatusCase{"/missing", 404, "HTTP/1.1 404 Not Found"},
-                                           StatusCase{"/broken", 503,
-                                                      "HTTP/1.1 503 Service Unavailable"}));
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, WebStatusTest,
+    ::testing::Values(StatusCase{"/missing", 404, "HTTP/1.1 404 Not Found"},
+                      StatusCase{"/broken", 503, "HTTP/1.1 503 Service Unavailable"}),
+    [](const auto& info) { return engine::testing::CaseName(info.param.path); });
 
 TEST_F(WebClientTest, RedirectIsFollowed) {
   WebRequest request = client.Get(server.Url("/redirect"));

@@ -6,6 +6,7 @@
 #include "engine/core/Registry.h"
 #include "game/economy/points/CashierHirer.h"
 #include "game/estates/Counter.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
 
 // A counter that only records being woken; its checkout does not run.
@@ -103,6 +104,7 @@ TEST(CashierHirer, AStoredHireTakesThePointAwayHoweverOftenItIsRestored) {
 }
 
 struct KeyCase {
+  const char* name;
   const char* townKey;
   const char* hiredKey;
 };
@@ -121,9 +123,10 @@ TEST_P(HiredKeys, TheHireIsStoredWhereTheCounterLooks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Towns, HiredKeys,
-                         ::testing::Values(KeyCase{"town1", "town1Cashier"},
-                                           KeyCase{"town2", "town2Cashier"},
-                                           KeyCase{"", "town1Cashier"}));
+                         ::testing::Values(KeyCase{"town1", "town1", "town1Cashier"},
+                                           KeyCase{"town2", "town2", "town2Cashier"},
+                                           KeyCase{"noTownKeyIsTown1", "", "town1Cashier"}),
+                         engine::testing::NameField());
 
 TEST(CashierHirer, KeepsPartialPaymentsAcrossAReopenedStore) {
   engine::testing::TempFolder folder;

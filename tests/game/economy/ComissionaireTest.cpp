@@ -102,7 +102,11 @@ TEST_P(Overpaying, TheLastStepPaysAWholeFive) {
 INSTANTIATE_TEST_SUITE_P(Prices, Overpaying,
                          ::testing::Values(OverpayCase{5, 5}, OverpayCase{12, 15},
                                            OverpayCase{14, 15}, OverpayCase{16, 20},
-                                           OverpayCase{1, 5}));
+                                           OverpayCase{1, 5}),
+                         [](const auto& info) {
+                           return "price" + std::to_string(info.param.price) + "Paid" +
+                                  std::to_string(info.param.paid);
+                         });
 
 TEST_F(Comissionaires, WithoutFiveCashThePointWaitsWithoutProgress) {
   Open(13, 50);

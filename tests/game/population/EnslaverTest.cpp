@@ -112,6 +112,10 @@ TEST_P(EnslaverPasses, CustomersThatAreNotLeaving) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, EnslaverPasses,
-                         ::testing::Values(CustomerState::Shopping, CustomerState::CheckingOut));
+                         ::testing::Values(CustomerState::Shopping, CustomerState::CheckingOut),
+                         [](const auto& info) {
+                           const int state = static_cast<int>(info.param);
+                           return std::string(engine::EnumNames<CustomerState>::names[state]);
+                         });
 
 }  // namespace

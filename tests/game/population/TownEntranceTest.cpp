@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/population/TownEntrance.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ TEST_P(GateOpensFor, CustomersAndWorkersButNotThePlayer) {
   EXPECT_FLOAT_EQ(gate_->doorLeft->localPosition().x, -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, GateOpensFor, ::testing::Values("Customer", "Worker", "Player"));
+INSTANTIATE_TEST_SUITE_P(Tags, GateOpensFor, ::testing::Values("Customer", "Worker", "Player"),
+                         engine::testing::ParamText());
 
 TEST_F(GateFixture, DoorsSlideAlongTheCurveAndCloseWhenTheLastOneLeaves) {
   engine::SceneObject& customer = Walker("Customer");
