@@ -12,7 +12,8 @@
 
 #include "app/runner/Game.h"
 #include "app/runner/Options.h"
-#include "fuzz/ScriptBudget.h"
+#include "app/runner/ScriptRun.h"
+#include "engine/core/Time.h"
 
 namespace {
 
@@ -57,6 +58,16 @@ void CheckOutput(const std::string& printed) {
   }
 }
 
+// The input's first lines, those too long for a command dropped: a fuzzed script stays short.
+std::string ShortScript(const std::uint8_t* data, std::size_t size) {
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  std::string script, line;
+  for (int n = 0; n < kMaxLines && std::getline(in, line); ++n) {
+    if (line.size() <= kMaxLineLength) script += line + '\n';
+  }
+  return script;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -69,16 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream out;
   app::Game game(options, options.assets, out);
   if (game.Boot()) std::abort();  // the shipped scene must load
-  engine::World& world = game.world();
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  std::string line;
-  for (int n = 1; n <= kMaxLines && std::getline(in, line); ++n) {
-    if (game.automation().quitRequested()) break;
-    const double left = kSimulatedBudget - world.time().time();
-    if (left <= 0) break;
-    if (line.size() > kMaxLineLength || !fuzzing::FitsTimeBudget(line, left)) continue;
-    game.automation().Execute(line, n);
-  }
+  app::ScriptSettings settings;
+  // However long its waits, a script gets this much game time; then the run halts.
+  settings.frameLimit = game.world().time().frameCount() +
+                        static_cast<std::uint64_t>(kSimulatedBudget / engine::Time::kDefaultStep);
+  app::RunScriptText(game.world(), ShortScript(data, size), out, settings);
   CheckOutput(out.str());
   return 0;
 }
