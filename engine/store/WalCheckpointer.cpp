@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/WorkerThread.h"
 #include "engine/store/Sqlite.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ constexpr int kWriterLockWaitMs = 50;
 
 WalCheckpointer::WalCheckpointer(std::filesystem::path file)
     : file_(std::move(file)), wal_(file_.string() + "-wal") {
-  thread_ = std::thread([this] { Run(); });
+  thread_ = StartWorkerThread([this] { Run(); });
 }
 
 WalCheckpointer::~WalCheckpointer() {

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/WorkerThread.h"
+
 namespace engine {
 namespace {
 
@@ -125,7 +127,7 @@ class WebClient::Worker {
  public:
   Worker(MainThreadQueue& queue, const WebSettings& settings)
       : queue_(queue), settings_(settings), multi_(curl_multi_init()) {
-    if (multi_) thread_ = std::thread([this] { Run(); });
+    if (multi_) thread_ = StartWorkerThread([this] { Run(); });
   }
 
   ~Worker() {
