@@ -56,6 +56,7 @@ StoreOpenStatus PrefsDatabase::Classify(int rc) const {
     case SQLITE_ERROR:  // schema that is not ours
     case SQLITE_MISMATCH:
     case SQLITE_FORMAT:
+    case SQLITE_TOOBIG:  // opening reads only what is there: a record too big is a damaged one
       return StoreOpenStatus::Unusable;
     default:
       return StoreOpenStatus::Unavailable;
@@ -125,21 +126,14 @@ StoreOpenStatus PrefsDatabase::Configure(bool onDisk, std::span<const PrefsMigra
   sqlite3_busy_handler(db, &PrefsDatabase::OnBusy, this);
   migratedFrom_ = -1;
   // The version comes first: a store from a newer build is left exactly as it is, even where
-  // its schema would not pass our checks.
+  // its schema would not pass our checks. Only a sound file is taken for one, though: a damaged
+  // header can hold any version, and a damaged store left in place would never save again.
   int version = ReadVersion(db, error_);
   if (version < 0) {
     int rc = sqlite3_extended_errcode(db);
     StoreOpenStatus status = rc == SQLITE_OK ? StoreOpenStatus::Unusable : Classify(rc);
     Close();
     return status;
-  }
-  int target = TargetVersion(migrations);
-  if (version > target) {
-    error_ = "it was written by a newer version of the game (store format " +
-             std::to_string(version) + "; this build reads formats up to " +
-             std::to_string(target) + ")";
-    Close();
-    return StoreOpenStatus::Unavailable;
   }
   int rc = SQLITE_OK;
   std::string check = sqlite::QueryText(db, "PRAGMA quick_check", rc);
@@ -148,6 +142,14 @@ StoreOpenStatus PrefsDatabase::Configure(bool onDisk, std::span<const PrefsMigra
     error_ = "quick check failed: " + check;
     Close();
     return StoreOpenStatus::Unusable;
+  }
+  int target = TargetVersion(migrations);
+  if (version > target) {
+    error_ = "it was written by a newer version of the game (store format " +
+             std::to_string(version) + "; this build reads formats up to " +
+             std::to_string(target) + ")";
+    Close();
+    return StoreOpenStatus::Unavailable;
   }
   // Checked before anything is written, so that a database of another program is moved aside
   // exactly as it was.
