@@ -2,7 +2,6 @@
 
 #include <stb_image.h>
 
-
 #include "engine/core/Log.h"
 #include "engine/render/RgbImage.h"
 

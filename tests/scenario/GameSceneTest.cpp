@@ -2,72 +2,29 @@
 // keeps its stable ids, and its trees and stalls hold goods that `inspect` reports.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/runner/Game.h"
-#include "engine/core/Log.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/estates/RealEstate.h"
+#include "tests/scenario/GameRun.h"
 #include "tests/support/CaseName.h"
 
 namespace {
 
-std::string Assets() {
-  const char* src = std::getenv("ORCHARD_SOURCE_DIR");
-  return std::string(src ? src : ".") + "/assets";
-}
-
-class GameScene : public ::testing::Test {
+class GameScene : public scenario::GameRun {
  protected:
-  void Boot(const std::string& scene) {
-    engine::Log::SetEcho(false);
-    options_.headless = true;
-    options_.scene = scene;
-    // A fresh store, so nothing bought or conquered in an earlier run changes the town.
-    // One folder per test and process: ctest runs the cases side by side.
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    options_.dataDir = ::testing::TempDir() + "orchard-" + name + "-" + std::to_string(::getpid());
-    std::error_code ec;
-    std::filesystem::remove_all(options_.dataDir, ec);
-    game_ = std::make_unique<app::Game>(options_, Assets(), out_);
-    ASSERT_FALSE(game_->Boot().has_value());
-  }
-  void TearDown() override {
-    game_.reset();
-    std::error_code ec;
-    if (!options_.dataDir.empty()) std::filesystem::remove_all(options_.dataDir, ec);
-    engine::Log::SetEcho(true);
-  }
-  // Runs one automation line and returns the JSON it printed.
-  engine::Json Run(const std::string& line) {
-    out_.str("");
-    EXPECT_TRUE(game_->automation().Execute(line, 1)) << line;
-    return engine::Json::parse(out_.str());
-  }
   static int Count(const engine::Json& items, const char* kind) {
     int n = 0;
     for (const auto& slot : items)
       n += slot.is_string() && slot.get<std::string>() == kind;
     return n;
   }
-
-  app::Options options_;
-  std::ostringstream out_;
-  std::unique_ptr<app::Game> game_;
 };
 
 TEST_F(GameScene, TreesAndStallsHoldTheirGoodsAfterTenSeconds) {
-  Boot(Assets() + "/scenes/game.json");
+  Boot(scenario::GameScene());
   Run("wait 10");
   const engine::Json tree = Run("inspect #tree0");
   ASSERT_TRUE(tree.contains("items")) << tree.dump();
@@ -89,7 +46,7 @@ TEST_F(GameScene, LoadingSceneBringsInTheGameScene) {
 }
 
 TEST_F(GameScene, KeepsItsStableIdsAndStartsWithTheFirstLandOnly) {
-  Boot(Assets() + "/scenes/game.json");
+  Boot(scenario::GameScene());
   engine::World& world = game_->world();
   world.Step();
   std::vector<std::string> ids = {"town1",          "counterGroup",   "dustbin",   "dustbinGroup",
@@ -128,7 +85,7 @@ TEST_F(GameScene, KeepsItsStableIdsAndStartsWithTheFirstLandOnly) {
 class GameSceneWalk : public GameScene, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(GameSceneWalk, FromTheEntranceToTheFacilityArea) {
-  Boot(Assets() + "/scenes/game.json");
+  Boot(scenario::GameScene());
   engine::World& world = game_->world();
   world.Step();
   engine::SceneObject* facility = world.Find(std::string("#") + GetParam());

@@ -3,68 +3,20 @@
 // there lands in the stored balance; cash paid into a purchase point unlocks its facility.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/runner/Game.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "game/estates/Counter.h"
+#include "tests/scenario/GameRun.h"
 #include "tests/support/CaseName.h"
 
 namespace {
 
-std::string Assets() {
-  const char* src = std::getenv("ORCHARD_SOURCE_DIR");
-  return std::string(src ? src : ".") + "/assets";
-}
-
-class SellingLoop : public ::testing::Test {
+class SellingLoop : public scenario::GameRun {
  protected:
-  void SetUp() override {
-    engine::Log::SetEcho(false);
-    options_.headless = true;
-    options_.scene = Assets() + "/scenes/game.json";
-    // A fresh store per test and process, so earlier runs and parallel suites change nothing.
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    options_.dataDir = ::testing::TempDir() + "orchard-" + name + "-" + std::to_string(::getpid());
-    std::error_code ec;
-    std::filesystem::remove_all(options_.dataDir, ec);
-    game_ = std::make_unique<app::Game>(options_, Assets(), out_);
-    ASSERT_FALSE(game_->Boot().has_value());
-  }
-  // Quits (saving as at exit) and starts again on the same data folder.
-  void Restart() {
-    game_.reset();
-    game_ = std::make_unique<app::Game>(options_, Assets(), out_);
-    ASSERT_FALSE(game_->Boot().has_value());
-  }
+  void SetUp() override { Boot(scenario::GameScene()); }
   bool Shown(const char* id) { return game_->world().Find(id)->activeInHierarchy(); }
-  void TearDown() override {
-    game_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(options_.dataDir, ec);
-    engine::Log::SetEcho(true);
-  }
-  // Runs one automation line and returns the JSON it printed last.
-  engine::Json Run(const std::string& line) {
-    out_.str("");
-    EXPECT_TRUE(game_->automation().Execute(line, 1)) << line << ": " << out_.str();
-    std::string text = out_.str();
-    while (!text.empty() && text.back() == '\n')
-      text.pop_back();
-    return engine::Json::parse(text.substr(text.rfind('\n') + 1));
-  }
   int Stored(const char* key) { return Run(std::string("prefs ") + key)["value"].get<int>(); }
   std::string CashLabel() {
     return game_->world().Find("#cashText")->GetComponent<engine::Text>()->text;
@@ -75,10 +27,6 @@ class SellingLoop : public ::testing::Test {
       n += slot.is_string();
     return n;
   }
-
-  app::Options options_;
-  std::ostringstream out_;
-  std::unique_ptr<app::Game> game_;
 };
 
 TEST_F(SellingLoop, ApplesSoldAtTheStallAreCollectedAtTheCounterIntoTheStoredBalance) {

@@ -3,20 +3,12 @@
 // the town sells can be restocked from what it owns, before and after every purchase.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/runner/Game.h"
-#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/economy/points/PurchasePoint.h"
@@ -26,13 +18,9 @@
 #include "game/estates/RealEstateManager.h"
 #include "game/estates/Warehouse.h"
 #include "game/population/Player.h"
+#include "tests/scenario/GameRun.h"
 
 namespace {
-
-std::string Assets() {
-  const char* src = std::getenv("ORCHARD_SOURCE_DIR");
-  return std::string(src ? src : ".") + "/assets";
-}
 
 bool InTemplates(const engine::SceneObject& object) {
   const engine::Transform* t = &object.transform();
@@ -55,28 +43,12 @@ struct Place {
   bool dustbin;
 };
 
-class TownLayout : public ::testing::Test {
+class TownLayout : public scenario::GameRun {
  protected:
   void SetUp() override {
-    engine::Log::SetEcho(false);
-    options_.headless = true;
-    options_.scene = Assets() + "/scenes/game.json";
-    options_.dataDir = ::testing::TempDir() + "orchard-layout-" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                       std::to_string(::getpid());
-    std::error_code ec;
-    std::filesystem::remove_all(options_.dataDir, ec);
-    game_ = std::make_unique<app::Game>(options_, Assets(), out_);
-    ASSERT_FALSE(game_->Boot().has_value());
+    Boot(scenario::GameScene());
     world().StepFrames(2);
   }
-  void TearDown() override {
-    game_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(options_.dataDir, ec);
-    engine::Log::SetEcho(true);
-  }
-  engine::World& world() { return game_->world(); }
 
   // Every facility, dustbin and purchase point of the scene, bought or not, with the box around
   // its trigger volumes.
@@ -156,10 +128,6 @@ class TownLayout : public ::testing::Test {
     for (ItemType kind : ForSale())
       EXPECT_TRUE(sourced.count(kind)) << ItemTypeName(kind) << " stall on sale, " << when;
   }
-
-  app::Options options_;
-  std::ostringstream out_;
-  std::unique_ptr<app::Game> game_;
 };
 
 TEST_F(TownLayout, NoTwoPlacesShareAVolumeAndTheDustbinStandsApart) {

@@ -13,6 +13,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/store/StoreFiles.h"
 #include "tests/engine/store/StoreProbe.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScopedUmask.h"
 #include "tests/support/TempFolder.h"
 
@@ -20,15 +21,8 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testing::ReadBytes;
+using testing::WriteBytes;
 
 // 2024-01-02 03:04:05 UTC.
 std::chrono::system_clock::time_point FixedTime() {

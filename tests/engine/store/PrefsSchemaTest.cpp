@@ -10,17 +10,15 @@
 #include "engine/store/Prefs.h"
 #include "engine/store/PrefsSchema.h"
 #include "tests/engine/store/StoreProbe.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::ReadBytes;
+using testing::WriteBytes;
 
 int Version(const fs::path& file) {
   testing::StoreProbe probe(file);

@@ -8,8 +8,8 @@
 
 #include "app/runner/Game.h"
 #include "engine/core/Log.h"
-#include "engine/store/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/store/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "frontend/Frontend.h"
