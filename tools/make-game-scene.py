@@ -471,7 +471,9 @@ def town1():
              "customerTemplate": "$Customer", "customersPerStall": 2, "customerDelay": 2.5,
              "minBudget": 8, "maxBudget": 40, "allowCustomers": True}], children=[
             group("Customers", oid="customers")]),
-        group("Facilities", children=facilities), decor()])
+        group("Facilities", children=facilities),
+        group("Upgrades", children=[upgrade_spot("playerUpgrades", "Upgrades", "playerPanel")]),
+        decor()])
 
 
 # ---- the locked land and the border pieces ---------------------------------------------------------
@@ -552,7 +554,86 @@ def hud():
     return group("Hud", oid="hud", components=[
         {"type": "Canvas", "scaleMode": "ScaleWithScreenSize",
          "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
-        rect((0, 0), stretch=True)], children=[stick, pill])
+        rect((0, 0), stretch=True)], children=[stick, pill, player_panel()])
+
+
+# ---- upgrade spots and panels -----------------------------------------------------------------------
+PANEL_DARK = [0.13, 0.16, 0.22, 0.92]
+BUTTON_GREEN = [0.3, 0.7, 0.36, 1]
+BUTTON_GREY = [0.45, 0.47, 0.52, 1]
+UPGRADE_SPOTS = {"playerUpgrades": (-4.6, -9.3), "workerUpgrades": (4.7, -9.3)}
+
+
+def button(name, oid, size, pos, color, calls, text=None, text_oid=None, font=40):
+    """A clickable image; `calls` are its onClick listeners, `text` its label."""
+    children = [label("Label", text, size, (0, 0), font, oid=text_oid)] if text is not None else []
+    return group(name, oid=oid, components=[
+        rect(size, pos), {"type": "Image", "color": color},
+        {"type": "Button", "onClick": calls}], children=children)
+
+
+def call(target, component, method, arg=None):
+    c = {"target": target, "component": component, "call": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def upgrade_row(prefix, title, y, panel, component, method):
+    """One upgrade: its name, the level label `<prefix>Level` and the buy button
+    `<prefix>Button` whose label `<prefix>Price` shows the price or "MAX"."""
+    return group(title + "Row", components=[rect((860, 170), (0, y))], children=[
+        label("Title", title, (360, 70), (-230, 30), 48),
+        label("Level", "Level 1", (360, 60), (-230, -40), 40, oid=f"{prefix}Level",
+              color=[0.8, 0.85, 0.9, 1]),
+        button("Buy", f"{prefix}Button", (300, 120), (260, 0), BUTTON_GREEN,
+               [call(f"#{panel}", component, method)], "0", f"{prefix}Price", 48)])
+
+
+def panel_frame(oid, title, height, rows, close_calls):
+    """A screen panel, hidden until its spot opens it: a dark card with a title, its rows and
+    a close button."""
+    return group(title.replace(" ", "") + "Panel", oid=oid, active=False, components=[
+        rect((940, height), (0, 80)), {"type": "Image", "color": PANEL_DARK}], children=[
+        label("Title", title, (700, 90), (0, height / 2 - 70), 60),
+        button("Close", f"{oid}Close", (110, 110), (400, height / 2 - 70), BUTTON_GREY,
+               close_calls + [call(f"#{oid}", "GameObject", "SetActive", False)], "X"),
+        *rows])
+
+
+def player_panel():
+    rows = [upgrade_row("playerSpeed", "Speed", 80, "playerPanel", "PlayerStats", "IncreaseSpeed"),
+            upgrade_row("playerCapacity", "Capacity", -120, "playerPanel", "PlayerStats",
+                        "IncreaseCapacity")]
+    panel = panel_frame("playerPanel", "Player upgrades", 560, rows, [])
+    panel["components"].append({
+        "type": "PlayerStats", "player": "#player:Player",
+        "speedButton": "#playerSpeedButton:Button", "capacityButton": "#playerCapacityButton:Button",
+        "speedButtonText": "#playerSpeedPrice:Text", "capacityButtonText": "#playerCapacityPrice:Text",
+        "speedCount": "#playerSpeedLevel:Text", "capacityCount": "#playerCapacityLevel:Text"})
+    return panel
+
+
+def upgrade_spot(oid, title, panel):
+    """A spot the player stands on to open an upgrade panel: a ring that fills, a sign."""
+    x, z = UPGRADE_SPOTS[oid]
+    ring = group("Ring", (0, 0.03, 0), rot=(90, 0, 0), components=[
+        {"type": "Canvas", "renderMode": "WorldSpace"}, rect((160, 160)),
+        {"type": "Image", "color": RING}], children=[
+        group("Fill", oid=f"{oid}Ring", active=False, components=[
+            rect((150, 150)), {"type": "Image", "imageType": "Filled", "fillMethod": "Radial360",
+                               "fillAmount": 0, "color": [0.45, 0.8, 1, 0.9]}])])
+    ring["scale"] = 1.2 / 160
+    sign = group("Sign", (0, 1.4, 0), rot=(52, 0, 0), components=[
+        {"type": "Canvas", "renderMode": "WorldSpace"}, rect((180, 60)),
+        {"type": "Image", "color": [0.13, 0.16, 0.22, 0.8]}], children=[
+        label("Title", title, (170, 50), (0, 0), 30)])
+    sign["scale"] = 0.01
+    return group(oid[0].upper() + oid[1:], (x, 0, z), oid=oid, components=[
+        {"type": "SlaveTrader", "circle": f"#{oid}Ring:Image", "delay": 0.6,
+         "onPlayerEnter": [call(f"#{panel}", "GameObject", "SetActive", True)]},
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [1.2, 2, 1.2]}],
+        children=[ring, sign])
 
 
 def finance():

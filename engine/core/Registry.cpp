@@ -9,6 +9,7 @@ struct RegistryData {
   std::vector<std::unique_ptr<TypeInfo>> types;
   std::map<std::string, TypeInfo*, std::less<>> byName;
   std::unordered_map<std::type_index, TypeInfo*> byType;
+  std::vector<std::string> sharedNames;
   bool resolved = false;
 };
 
@@ -32,6 +33,7 @@ void Resolve() {
 
 void Registry::Insert(std::unique_ptr<TypeInfo> info) {
   RegistryData& d = Data();
+  if (d.byName.count(info->name)) d.sharedNames.push_back(info->name);
   d.byName[info->name] = info.get();
   d.byType[info->type] = info.get();
   d.types.push_back(std::move(info));
@@ -50,6 +52,10 @@ const TypeInfo* Registry::Find(std::type_index type) {
   auto& m = Data().byType;
   auto it = m.find(type);
   return it == m.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> Registry::SharedNames() {
+  return Data().sharedNames;
 }
 
 std::vector<const TypeInfo*> Registry::All() {

@@ -64,6 +64,9 @@ class Registry {
     return Find(std::type_index(typeid(T)));
   }
   static std::vector<const TypeInfo*> All();
+  // Names registered by more than one type: scenes could name only the last of them, so any
+  // entry here is a programming error (a test keeps the list empty).
+  static std::vector<std::string> SharedNames();
   // Creates a registered component by type name; null for unknown names.
   static std::unique_ptr<Component> Create(std::string_view name);
 

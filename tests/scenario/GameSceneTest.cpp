@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Registry.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/estates/RealEstate.h"
@@ -123,5 +124,15 @@ TEST_P(GameSceneWalk, FromTheEntranceToTheFacilityArea) {
 INSTANTIATE_TEST_SUITE_P(Facilities, GameSceneWalk,
                          ::testing::Values("tree0", "tree1", "appleStall0"),
                          engine::testing::ParamText());
+
+}  // namespace
+
+namespace {
+
+// Every component type of the game and the engine, as the program links them, has a name of its
+// own: scenes name types, so two of one name would leave the first unreachable.
+TEST(ComponentTypes, EachNameBelongsToOneType) {
+  EXPECT_TRUE(engine::Registry::SharedNames().empty()) << engine::Registry::SharedNames().front();
+}
 
 }  // namespace

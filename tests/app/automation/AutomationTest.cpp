@@ -5,6 +5,7 @@
 
 #include "app/automation/Automation.h"
 #include "engine/core/Registry.h"
+#include "engine/ui/Button.h"
 
 using namespace engine;
 
@@ -22,12 +23,6 @@ class Lamp : public Component {
   void Reset() { brightness = 0; }
 };
 
-class Button : public Component {
- public:
-  int clicks = 0;
-  void Click() { ++clicks; }
-};
-
 }  // namespace
 
 ORCHARD_REFLECT(Lamp) {
@@ -37,9 +32,6 @@ ORCHARD_REFLECT(Lamp) {
   r.Method("SetBrightness", &Lamp::SetBrightness);
   r.Method("SetWarmth", &Lamp::SetWarmth);
   r.Method("Reset", &Lamp::Reset);
-}
-ORCHARD_REFLECT(Button) {
-  r.Method("Click", &Button::Click);
 }
 
 namespace {
@@ -55,7 +47,8 @@ class AutomationTest : public ::testing::Test {
     lamp = &lampObject.AddComponent<Lamp>();
     auto& buttonObject = world.CreateObject("Switch");
     buttonObject.SetSceneId("switch");
-    button = &buttonObject.AddComponent<Button>();
+    button = &buttonObject.AddComponent<engine::Button>();
+    button->onClick.AddListener([this] { ++clicks; });
   }
   std::vector<Json> Run(const std::string& script) {
     std::istringstream in(script);
@@ -75,7 +68,8 @@ class AutomationTest : public ::testing::Test {
   std::ostringstream out;
   app::Automation automation{world, out};
   Lamp* lamp = nullptr;
-  Button* button = nullptr;
+  engine::Button* button = nullptr;
+  int clicks = 0;
 };
 
 struct BadLine {
@@ -121,7 +115,7 @@ TEST_F(AutomationTest, CallsClicksAndInspects) {
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_TRUE(lamp->lit);
   EXPECT_EQ(lamp->brightness, 7);
-  EXPECT_EQ(button->clicks, 1);
+  EXPECT_EQ(clicks, 1);
   const Json& inspect = lines[3];
   EXPECT_EQ(inspect["name"], "Lamp");
   EXPECT_EQ(inspect["tag"], "Light");
