@@ -561,7 +561,7 @@ def hud():
 PANEL_DARK = [0.13, 0.16, 0.22, 0.92]
 BUTTON_GREEN = [0.3, 0.7, 0.36, 1]
 BUTTON_GREY = [0.45, 0.47, 0.52, 1]
-UPGRADE_SPOTS = {"playerUpgrades": (-4.6, -9.3), "workerUpgrades": (4.7, -9.3)}
+UPGRADE_SPOTS = {"playerUpgrades": (-3.4, -9.4), "workerUpgrades": (3.4, -9.4)}
 
 
 def button(name, oid, size, pos, color, calls, text=None, text_oid=None, font=40):
@@ -627,7 +627,7 @@ def upgrade_spot(oid, title, panel):
     sign = group("Sign", (0, 1.4, 0), rot=(52, 0, 0), components=[
         {"type": "Canvas", "renderMode": "WorldSpace"}, rect((180, 60)),
         {"type": "Image", "color": [0.13, 0.16, 0.22, 0.8]}], children=[
-        label("Title", title, (170, 50), (0, 0), 30)])
+        label("Title", title, (170, 50), (0, 0), 26)])
     sign["scale"] = 0.01
     return group(oid[0].upper() + oid[1:], (x, 0, z), oid=oid, components=[
         {"type": "SlaveTrader", "circle": f"#{oid}Ring:Image", "delay": 0.6,
