@@ -66,8 +66,9 @@ class FactoryRow {
       items.itemData.push_back(data);
     }
     registry = &world.CreateObject("Registry").AddComponent<RealEstateManager>();
-    for (int i = 0; i < factories; ++i)
+    for (int i = 0; i < factories; ++i) {
       AddFactory(static_cast<float>(i) * 4.0f, jiggle);
+    }
     world.StepSeconds(20);  // the cycles settle and the pools fill
   }
 

@@ -1,5 +1,6 @@
 // The factory's start-up check of its scene data: every hopper and the shelf present and of the
 // right kind, quantities that can ever be met, durations that are not negative.
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -10,6 +11,12 @@ namespace {
 
 std::string Describe(RealEstate& estate) {
   return estate.gameObject().Path() + " (a " + estate.TypeName() + ")";
+}
+
+std::string Seconds(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(seconds));
+  return text;
 }
 
 std::string RawField(std::size_t index) {
@@ -35,8 +42,9 @@ bool Factory::CheckRecipe() {
     ok = false;
   }
   hoppers_.resize(rawMaterials.size());
-  for (std::size_t i = 0; i < rawMaterials.size(); ++i)
+  for (std::size_t i = 0; i < rawMaterials.size(); ++i) {
     ok = CheckRawMaterial(i) && ok;
+  }
   ok = CheckProduct() && ok;
   ok = CheckDuration("productionDuration", productionDuration) && ok;
   ok = CheckDuration("productionDelay", productionDelay) && ok;
@@ -54,7 +62,7 @@ bool Factory::CheckRawMaterial(std::size_t index) {
   const std::string field = RawField(index);
   bool ok = true;
   if (m.quantity <= 0) {
-    Refuse(field + ".quantity is " + std::to_string(m.quantity) + "; it must be at least 1");
+    Refuse(field + ".quantity is " + std::to_string(m.quantity) + " (at least 1 is needed)");
     ok = false;
   }
   RealEstate* estate = m.estate.get();
@@ -88,7 +96,7 @@ bool Factory::CheckProduct() {
   bool ok = true;
   if (m.quantity <= 0) {
     Refuse("manufacturedStock.quantity is " + std::to_string(m.quantity) +
-           "; it must be at least 1");
+           " (at least 1 is needed)");
     ok = false;
   }
   RealEstate* estate = m.estate.get();
@@ -113,7 +121,7 @@ bool Factory::CheckProduct() {
 
 bool Factory::CheckDuration(const char* field, float seconds) const {
   if (seconds >= 0) return true;  // NaN fails too
-  Refuse(std::string(field) + " is " + std::to_string(seconds) + "; it must be at least 0");
+  Refuse(std::string(field) + " is " + Seconds(seconds) + " (it cannot be negative)");
   return false;
 }
 

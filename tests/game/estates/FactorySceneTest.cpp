@@ -42,10 +42,13 @@ constexpr const char* kScene = R"({
          {"name": "S2", "position": [0, 0.8, 0]}, {"name": "S3", "position": [0, 1.2, 0]}]}]},
     {"id": "juiceFactory0Shelf", "name": "Shelf", "tag": "RealEstate",
      "position": [-3.4, 0, 3.6], "components": [
-       {"type": "Stockroom", "realEstateManager": "#registry", "initialAmount": 0},
+       {"type": "Stockroom", "realEstateManager": "#registry", "initialAmount": 0,
+        "area": "#juiceFactory0ShelfArea:BoxCollider"},
        {"type": "BoxCollider", "isTrigger": true, "size": [1.4, 2, 1.4]},
        {"type": "TweenAnimation", "id": "jiggle", "autoPlay": false}],
      "children": [
+       {"id": "juiceFactory0ShelfArea", "name": "Area", "components": [
+         {"type": "BoxCollider", "enabled": false, "center": [0, 0, -1], "size": [1, 1, 1]}]},
        {"name": "Inventory", "children": [
          {"name": "S0"}, {"name": "S1", "position": [0, 0.6, 0]},
          {"name": "S2", "position": [0, 1.2, 0]}]}]}

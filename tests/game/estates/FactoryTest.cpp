@@ -78,15 +78,17 @@ TEST_F(Factories, TheSupplyContainerHoldsTheFirstMaterialsItemsThenTheSeconds) {
       if (!expected[i]->IsBeingFetched()) continue;
       ++flying;
       if (order.empty() || order.back() != i) order.push_back(i);
-      for (int j = 0; j < i; ++j)
+      for (int j = 0; j < i; ++j) {
         EXPECT_TRUE(Pooled(*expected[j])) << j << " before " << i;
+      }
     }
     EXPECT_LE(flying, 1);
     world.Step();
   }
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
-  for (Item* item : expected)
+  for (Item* item : expected) {
     EXPECT_TRUE(Pooled(*item));
+  }
   EXPECT_EQ(Container(), expected) << "the entries keep naming the last cycle's items";
 }
 
@@ -145,8 +147,9 @@ TEST_P(WorkTime, IsWorkingIsTrueExactlyDuringTheWork) {
   }
   const double on = world.time().time();
   EXPECT_EQ(InFlight(), 0) << "every raw item taken in";
-  for (Item* item : Container())
+  for (Item* item : Container()) {
     EXPECT_TRUE(Pooled(*item));
+  }
   while (Working()) {
     EXPECT_EQ(InFlight(), 0) << "no product while working";
     world.Step();
@@ -166,6 +169,10 @@ struct RoomCase {
   int shelfSlots, onShelf, makes;
   bool starts;
 };
+
+void PrintTo(const RoomCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ShelfRoom : public FactoryWorld, public ::testing::WithParamInterface<RoomCase> {};
 
@@ -215,8 +222,9 @@ TEST_F(Factories, ProductsThatFindTheShelfFilledFromElsewhereAreNotMade) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
                            "Factory JuiceFactory: the shelf JuiceShelf was filled from elsewhere; "
                            "1 of 2 products were not made"));
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(shelf->InventorySlots()->Child(i)->ChildCount(), 1) << "slot " << i;
+  }
   EXPECT_EQ(InFlight(), 0) << "nothing keeps flying";
   Drain(*shelf);
   Drain(*hopper);
@@ -229,6 +237,10 @@ struct RecipeCase {
   const char* name;
   int apples, jams, makes;
 };
+
+void PrintTo(const RecipeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PoolAcrossCycles : public FactoryWorld, public ::testing::WithParamInterface<RecipeCase> {};
 
@@ -276,6 +288,10 @@ struct StopCase {
   bool (*reached)(StoppedMidCycle& w);
 };
 
+void PrintTo(const StopCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class StoppedMidCycle : public FactoryWorld, public ::testing::WithParamInterface<StopCase> {
  public:
   static bool Intake(StoppedMidCycle& w) {
@@ -299,8 +315,9 @@ TEST_P(StoppedMidCycle, ReturnsItsRawItemsAndResumesWhenActiveAgain) {
   const int inStacks = Ready(*hopper) + Ready(*shelf);
   EXPECT_EQ(PooledCount() + inStacks, static_cast<int>(AllItems().size()))
       << "every item is in a stack or in the pool";
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < 4; ++i) {
     EXPECT_LE(hopper->InventorySlots()->Child(i)->ChildCount(), 1) << "hopper slot " << i;
+  }
 
   Fill(*hopper, 4 - Ready(*hopper), ItemType::Apple_Fruit);
   Drain(*shelf);

@@ -68,15 +68,17 @@ bool FactoryWorld::Pooled(const Item& item) {
 
 int FactoryWorld::PooledCount() const {
   int pooled = 0;
-  for (Item* item : AllItems())
+  for (Item* item : AllItems()) {
     pooled += Pooled(*item) ? 1 : 0;
+  }
   return pooled;
 }
 
 int FactoryWorld::InFlight() const {
   int flying = 0;
-  for (Item* item : AllItems())
+  for (Item* item : AllItems()) {
     flying += item->IsBeingFetched() ? 1 : 0;
+  }
   return flying;
 }
 
@@ -89,8 +91,9 @@ Item* FactoryWorld::Flying() const {
 
 std::vector<Item*> FactoryWorld::Container() const {
   std::vector<Item*> items;
-  for (const engine::Ref<Item>& entry : factory->supplyContainer)
+  for (const engine::Ref<Item>& entry : factory->supplyContainer) {
     items.push_back(entry.get());
+  }
   return items;
 }
 
@@ -100,11 +103,13 @@ Item* FactoryWorld::InSlot(Inventory& stack, int index) {
 }
 
 void FactoryWorld::Drain(Inventory& stack) {
-  while (Item* item = stack.RetrieveItem(false))
+  while (Item* item = stack.RetrieveItem(false)) {
     manager->Forsake(item);
+  }
 }
 
 void FactoryWorld::Feed(Supplier& target, ItemType kind) {
-  while (target.CanTake())
+  while (target.CanTake()) {
     Fill(target, 1, kind);
+  }
 }
