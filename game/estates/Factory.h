@@ -3,6 +3,7 @@
 // fixed quantity of every raw material from its hoppers, pulls them into its intake one by one,
 // works for a while and puts its batch of products onto its shelf one by one. Actors never link
 // with it; they fill its hoppers and empty its shelf. It reads its recipe once, at its start.
+#include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
