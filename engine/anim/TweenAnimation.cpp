@@ -63,13 +63,10 @@ void TweenAnimation::Configure(Tween& tween) {
   tween.SetRelative(relative).From(from);
   tween.SetDelay(delay).SetLoops(loops, loopType).SetAutoKill(autoKill).SetUpdate(ignoreTimeScale);
   tween.SetLink(*this);
-  Ref<TweenAnimation> self(this);
-  tween.OnStart([self] {
-    if (self) self->onStart.Invoke();
-  });
-  tween.OnComplete([self] {
-    if (self) self->onComplete.Invoke();
-  });
+  // The link kills the tween with this component, so the callbacks never outlive it; a plain
+  // pointer keeps them small enough to be copied at every call without allocating.
+  tween.OnStart([this] { onStart.Invoke(); });
+  tween.OnComplete([this] { onComplete.Invoke(); });
 }
 
 Tween TweenAnimation::BuildFade(SceneObject& object) {
