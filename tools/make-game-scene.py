@@ -252,6 +252,59 @@ def dustbin_template():
         group("Pocket", (0, 1.0, 0), oid="pocket")])
 
 
+# ---- factories -----------------------------------------------------------------------------------
+# (product, apples a cycle, products a cycle, working seconds): juice and jam add to an apple's
+# worth; jam takes longer.
+RECIPES = {"Apple_Juice": (1, 1, 2.0), "Apple_Jam": (1, 1, 3.0)}
+MACHINE = {"Apple_Juice": JUICE_YELLOW, "Apple_Jam": JAM_PURPLE}
+
+
+def stock_estate(oid, name, estate, pos, slot_count, color):
+    """A factory's hopper (Supplier) or shelf (Stockroom): a small table with a column of
+    slots, its own trigger volume and the area workers stand in, in front of it."""
+    comps, area = facility_components(
+        {"type": estate, "initialAmount": 0}, (0, 1, 0), (1.2, 2, 1.2), (0, 0, -0.8),
+        (0.8, 0.2, 0.3))
+    comps = comps[:-1]  # the factory appears as one piece: no appearance animation of its own
+    area["id"] = f"{oid}Area"
+    comps[0]["area"] = f"#{oid}Area:BoxCollider"
+    comps.insert(1, {"type": "BoxCollider", "center": [0, 0.35, 0], "size": [0.9, 0.7, 0.7]})
+    spots = [(x, 0.72 + 0.38 * (i // 2), 0) for i, x in enumerate([-0.2, 0.2] * (slot_count // 2))]
+    return group(name, pos, oid=oid, tag="RealEstate", components=comps, children=[
+        shape("Table", "box", WOOD, (0, 0.35, 0), (0.9, 0.7, 0.7)),
+        shape("Rim", "box", color, (0, 0.72, 0), (0.95, 0.04, 0.75), shadows=False),
+        slots(spots), area])
+
+
+def factory(oid, product, active):
+    """A factory: the machine that turns apples into its product, its hopper on the left and
+    its shelf on the right, both in front of it where the player and workers reach them."""
+    apples, made, seconds = RECIPES[product]
+    color = MACHINE[product]
+    hopper, shelf = f"{oid}Hopper", f"{oid}Shelf"
+    return group(oid[0].upper() + oid[1:], oid=oid, active=active, components=[
+        {"type": "Factory",
+         "rawMaterials": [{"itemType": "Apple_Fruit", "quantity": apples, "estate": f"#{hopper}"}],
+         "manufacturedStock": {"itemType": product, "quantity": made, "estate": f"#{shelf}"},
+         "productionDuration": seconds, "productionDelay": 0.5,
+         "incomingPosition": f"#{oid}Intake", "outgoinPosition": f"#{oid}Outlet",
+         "fetchType": "Jump", "fetchDuration": 0.35, "fetchCurve": "easeInOut",
+         "releaseType": "Jump", "releaseDuration": 0.35, "releaseCurve": "easeInOut",
+         "anim": f"#{oid}:Animator"},
+        {"type": "Animator", "parameters": [{"name": "isWorking", "type": "Bool"}]},
+        {"type": "NavObstacle", "size": [2.0, 1.4, 1.2], "center": [0, 0.7, 0.6]},
+        {"type": "BoxCollider", "center": [0, 0.7, 0.6], "size": [2.0, 1.4, 1.2]},
+        appear()], children=[
+        shape("Machine", "box", STONE, (0, 0.7, 0.6), (2.0, 1.4, 1.2)),
+        shape("Tank", "cylinder", color, (-0.45, 1.75, 0.6), (0.6, 0.7, 0.6)),
+        shape("Chimney", "cylinder", WOOD_DARK, (0.55, 1.8, 0.8), (0.22, 0.8, 0.22)),
+        shape("Band", "box", color, (0, 1.0, -0.01), (2.02, 0.18, 1.22), shadows=False),
+        group("Intake", (-0.45, 2.1, 0.6), oid=f"{oid}Intake"),
+        group("Outlet", (0.6, 0.9, 0.0), oid=f"{oid}Outlet"),
+        stock_estate(hopper, "Hopper", "Supplier", (-1.0, 0, -0.75), 6, APPLE_RED),
+        stock_estate(shelf, "Shelf", "Stockroom", (1.0, 0, -0.75), 6, color)])
+
+
 # ---- town 1 --------------------------------------------------------------------------------------
 # The inner columns fill first, so the starting facilities stand together by the road. Trigger
 # volumes never overlap (a player standing between two places deals with both), and the
@@ -273,8 +326,9 @@ STALLS = [  # (id, kind, position)
     ("jamStall1", "Apple_Jam", (2.5, STALL_ROWS[5])),
     ("jamStall2", "Apple_Jam", (4.7, STALL_ROWS[5])),
 ]
-FACTORY_LOTS = [("juiceFactory0", (-3.6, 3.6)), ("juiceFactory1", (-3.6, 7.1)),
-                ("jamFactory0", (-3.6, 10.6)), ("jamFactory1", (3.6, 11.2))]
+FACTORY_LOTS = [("juiceFactory0", "Apple_Juice", (-3.6, 3.6)),
+                ("juiceFactory1", "Apple_Juice", (-3.6, 7.1)),
+                ("jamFactory0", "Apple_Jam", (-3.6, 10.6)), ("jamFactory1", "Apple_Jam", (3.6, 11.9))]
 COUNTER_POS = (1.5, 8.6)
 DUSTBIN_POS = (0.0, -9.6)
 # The town owns only goods it can restock: apples. Juice and jam come with their factories.
@@ -325,8 +379,8 @@ def town1_facilities():
         s = facility(oid, STALL_TEMPLATE[kind], "Warehouse", OWNED.get(oid, 0))
         groups.append(facility_group(oid, (x, z), s))
         lots.append(lot((x, z - 0.3), (2.2, 2.0)))
-    for oid, (x, z) in FACTORY_LOTS:  # factories come later; their lots are kept free
-        groups.append(facility_group(oid, (x, z), None))
+    for oid, product, (x, z) in FACTORY_LOTS:
+        groups.append(facility_group(oid, (x, z), factory(oid, product, oid in OWNED)))
         lots.append(lot((x, z), (3.2, 3.0)))
     # The counter stands on its table, `counterTable`, inside the facility group.
     table = group("CounterTable", oid="counterTable", children=[counter()])
@@ -343,6 +397,8 @@ def properties():
               "acquired": f"tree{i}" in OWNED} for i in range(len(TREES))]
     props += [{"property": f"#{oid}", "comissionaire": point(oid), "key": oid,
                "acquired": oid in OWNED} for oid, _, _ in STALLS]
+    props += [{"property": f"#{oid}", "comissionaire": point(oid), "key": oid,
+               "acquired": oid in OWNED} for oid, _, _ in FACTORY_LOTS]
     props.append({"property": "#dustbin", "comissionaire": None, "key": "dustbin",
                   "acquired": True})
     return props
@@ -810,7 +866,8 @@ def customer_template():
 
 # ---- purchase points -----------------------------------------------------------------------------
 # The juice stall's point stays hidden until the town owns a source of juice.
-PRICES = {"tree2": 40, "appleStall1": 60, "juiceStall0": 120}
+PRICES = {"tree2": 40, "appleStall1": 60, "juiceStall0": 120, "jamStall0": 150,
+          "juiceFactory0": 200, "juiceFactory1": 400, "jamFactory0": 300, "jamFactory1": 500}
 CASHIER_PRICE = 150
 RING = [0.97, 0.96, 0.92, 0.55]
 

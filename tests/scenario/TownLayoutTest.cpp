@@ -13,6 +13,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/economy/points/PurchasePoint.h"
 #include "game/estates/Dustbin.h"
+#include "game/estates/Factory.h"
 #include "game/estates/Manufacturer.h"
 #include "game/estates/RealEstate.h"
 #include "game/estates/RealEstateManager.h"
@@ -73,15 +74,23 @@ class TownLayout : public scenario::GameRun {
       add(p->gameObject(), false);
     return places;
   }
-  // A purchase point and the facility it sells are never on show together.
+  // A purchase point and what it sells (the facility, and a factory's hopper and shelf) are
+  // never on show together.
   bool Sells(const Place& a, const Place& b) {
     for (auto* r : world().FindObjectsOfType<RealEstateManager>(true)) {
       for (const Property& p : r->realEstates) {
-        if ((p.property == a.object && p.comissionaire == b.object) ||
-            (p.property == b.object && p.comissionaire == a.object)) {
+        if (!p.property || !p.comissionaire) continue;
+        if ((Within(*a.object, *p.property) && p.comissionaire == b.object) ||
+            (Within(*b.object, *p.property) && p.comissionaire == a.object)) {
           return true;
         }
       }
+    }
+    return false;
+  }
+  static bool Within(const engine::SceneObject& object, const engine::SceneObject& root) {
+    for (const engine::Transform* t = &object.transform(); t; t = t->parent()) {
+      if (&t->gameObject() == &root) return true;
     }
     return false;
   }
@@ -98,10 +107,20 @@ class TownLayout : public scenario::GameRun {
       kinds.insert(w->storageType);
     return kinds;
   }
+  // What the town can make: what its trees grow, and what its factories make of that.
   std::set<ItemType> Sourced() {
     std::set<ItemType> kinds;
     for (auto* m : world().FindObjectsOfType<Manufacturer>())
       kinds.insert(m->manufactureType);
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (auto* f : world().FindObjectsOfType<Factory>()) {
+        const bool fed =
+            std::all_of(f->rawMaterials.begin(), f->rawMaterials.end(),
+                        [&](const FactoryMaterial& m) { return kinds.count(m.itemType); });
+        if (fed && kinds.insert(f->manufacturedStock.itemType).second) grew = true;
+      }
+    }
     return kinds;
   }
   // The kinds sold by stalls whose purchase point is on show.
@@ -161,7 +180,10 @@ TEST_F(TownLayout, EverythingTheTownSellsCanBeRestockedBeforeAndAfterEveryPurcha
     ASSERT_FALSE(id.empty()) << (*next)->Path() << " has no id to walk to";
     bought.insert(id);
     ASSERT_TRUE(game_->automation().Execute("prefs-set cash int 100000", 1));
-    ASSERT_TRUE(game_->automation().Execute("walkto #" + id, 2)) << out_.str();
+    out_.str("");
+    ASSERT_TRUE(game_->automation().Execute("walkto #" + id, 2))
+        << out_.str() << " after buying " << bought.size() - 1 << " points; "
+        << Run("state")["player"].dump();
     ASSERT_TRUE(game_->automation().Execute("wait 10", 3));
     ExpectEverythingSoldIsSourced("after buying " + id);
   }
