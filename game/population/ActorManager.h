@@ -17,6 +17,7 @@
 #include "engine/anim/ParticleEffect.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -142,7 +143,9 @@ class ActorManager : public engine::Component {
   void BuildLandEntrances();
 
   // Workers.
-  std::string WorkerKeyTown() const;
+  // The town's key, the prefix of the worker values; none (said once) without a town.
+  const std::string* WorkerTownKey() const;
+  void ReportOnce(engine::LogLevel level, const std::string& message) const;
   int StoredLevel(bool speed) const;
   // Says why a regular worker cannot be sent in now (for `action`); true when it can.
   bool CanSendWorkers(const char* action) const;

@@ -74,7 +74,7 @@ void ActorManager::RewardedSuperWorker() {
     if (!self || !self->SendInTheSuperWorker()) return;
     self->LogAnalytics("super_worker_received_watch_video");
   };
-  Drevanto::RequestRewarded(world(), std::move(callbacks), -1, true);
+  Drevanto::RequestRewarded(world(), callbacks, -1, true);
 }
 
 bool ActorManager::SendInTheSuperWorker() {

@@ -24,62 +24,56 @@ std::string Numbered(const char* prefix, int number, const char* suffix) {
 
 // ---- stored values --------------------------------------------------------------------------
 
-std::string ActorManager::WorkerKeyTown() const {
-  if (town) return town->townKey;
-  const std::string message = "ActorManager '" + gameObject().Path() +
-                              "' has no town: its workers and levels are not stored";
-  if (std::find(reported_.begin(), reported_.end(), message) == reported_.end()) {
-    engine::Log::Error(message);
-    reported_.push_back(message);
-  }
-  return {};
+void ActorManager::ReportOnce(engine::LogLevel level, const std::string& message) const {
+  if (std::find(reported_.begin(), reported_.end(), message) != reported_.end()) return;
+  engine::Log::Write(level, message);
+  reported_.push_back(message);
+}
+
+const std::string* ActorManager::WorkerTownKey() const {
+  if (town) return &town->townKey;
+  ReportOnce(engine::LogLevel::Error, "ActorManager '" + gameObject().Path() +
+                                          "' has no town: its workers and levels are not stored");
+  return nullptr;
 }
 
 int ActorManager::Workers() const {
-  if (!town) return WorkerKeyTown(), 0;
-  const keys::StoredKey<int> key = keys::Workers(town->townKey);
+  const std::string* townKey = WorkerTownKey();
+  if (!townKey) return 0;
+  const keys::StoredKey<int> key = keys::Workers(*townKey);
   const int stored = key.Get(world());
   const int bound = std::max(0, maxWorkers) + kWorkerAllowance;
   const int count = std::clamp(stored, 0, bound);
   if (count != stored) {
-    const std::string message =
-        "ActorManager '" + gameObject().Path() + "': stored \"" + key.name() +
-        "\" = " + std::to_string(stored) +
-        (stored < 0 ? " is negative; using 0"
-                    : " is more than maxWorkers + " + std::to_string(kWorkerAllowance) +
-                          "; using " + std::to_string(count));
-    if (std::find(reported_.begin(), reported_.end(), message) == reported_.end()) {
-      engine::Log::Warning(message);
-      reported_.push_back(message);
-    }
+    ReportOnce(engine::LogLevel::Warning,
+               "ActorManager '" + gameObject().Path() + "': stored \"" + key.name() +
+                   "\" = " + std::to_string(stored) +
+                   (stored < 0 ? " is negative; using 0"
+                               : " is more than maxWorkers + " + std::to_string(kWorkerAllowance) +
+                                     "; using " + std::to_string(count)));
   }
   return count;
 }
 
 void ActorManager::SetWorkers(int count) {
-  if (town)
-    keys::Workers(town->townKey).Set(world(), count);
-  else
-    WorkerKeyTown();
+  if (const std::string* townKey = WorkerTownKey()) keys::Workers(*townKey).Set(world(), count);
 }
 
 // A stored level indexes workerLevels: one outside it reads as the nearer row.
 int ActorManager::StoredLevel(bool speed) const {
-  if (!town) return WorkerKeyTown(), 0;
+  const std::string* townKey = WorkerTownKey();
+  if (!townKey) return 0;
   const keys::StoredKey<int> key =
-      speed ? keys::WorkersSpeedLevel(town->townKey) : keys::WorkersCapacityLevel(town->townKey);
+      speed ? keys::WorkersSpeedLevel(*townKey) : keys::WorkersCapacityLevel(*townKey);
   const int stored = key.Get(world());
   const int last = std::max(0, static_cast<int>(workerLevels.size()) - 1);
   const int level = std::clamp(stored, 0, last);
   if (level != stored) {
-    const std::string message =
-        "ActorManager '" + gameObject().Path() + "': stored \"" + key.name() +
-        "\" = " + std::to_string(stored) + " has no row in workerLevels (" +
-        std::to_string(workerLevels.size()) + " rows); using row " + std::to_string(level);
-    if (std::find(reported_.begin(), reported_.end(), message) == reported_.end()) {
-      engine::Log::Warning(message);
-      reported_.push_back(message);
-    }
+    ReportOnce(engine::LogLevel::Warning, "ActorManager '" + gameObject().Path() + "': stored \"" +
+                                              key.name() + "\" = " + std::to_string(stored) +
+                                              " has no row in workerLevels (" +
+                                              std::to_string(workerLevels.size()) +
+                                              " rows); using row " + std::to_string(level));
   }
   return level;
 }
@@ -88,19 +82,17 @@ int ActorManager::WorkerSpeedLevel() const {
   return StoredLevel(true);
 }
 void ActorManager::SetWorkerSpeedLevel(int level) {
-  if (town)
-    keys::WorkersSpeedLevel(town->townKey).Set(world(), level);
-  else
-    WorkerKeyTown();
+  if (const std::string* townKey = WorkerTownKey()) {
+    keys::WorkersSpeedLevel(*townKey).Set(world(), level);
+  }
 }
 int ActorManager::WorkerCapacityLevel() const {
   return StoredLevel(false);
 }
 void ActorManager::SetWorkerCapacityLevel(int level) {
-  if (town)
-    keys::WorkersCapacityLevel(town->townKey).Set(world(), level);
-  else
-    WorkerKeyTown();
+  if (const std::string* townKey = WorkerTownKey()) {
+    keys::WorkersCapacityLevel(*townKey).Set(world(), level);
+  }
 }
 
 std::int32_t ActorManager::WorkerPrice() const {
@@ -292,7 +284,7 @@ void ActorManager::RewardedHire(engine::Action rewardCallback) {
     if (rewardCallback) rewardCallback();
     self->LogAnalytics(Numbered("hire_worker", self->Workers(), "_rewarded_received"));
   };
-  Drevanto::RequestRewarded(world(), std::move(callbacks), -1, true);
+  Drevanto::RequestRewarded(world(), callbacks, -1, true);
 }
 
 // The purchase comes first; the panel disables the button at the last row.

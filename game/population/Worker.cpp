@@ -42,6 +42,13 @@ void Worker::Awake() {
   }
 }
 
+// Deactivation stopped the job routine (and left any link open); without this the worker would
+// stand still for good. The agent after it on the object is enabled only after this call.
+void Worker::OnEnable() {
+  if (!actorManager || job_.running()) return;
+  job_ = StartRoutine(StartOver(), "Worker.StartOver");
+}
+
 void Worker::Update() {
   if (animator && pathAgent) animator->SetFloat(animatorSpeed, glm::length(pathAgent->velocity()));
   AdjustGFx();
@@ -52,7 +59,7 @@ void Worker::Update() {
 }
 
 void Worker::Init(WorkerInfo info) {
-  ReleaseTarget();
+  LeaveJob();
   actorManager = info.actorManager;
   if (!std::isfinite(info.workDuration)) {
     engine::Log::Error("Worker '" + gameObject().Path() +
@@ -100,6 +107,13 @@ void Worker::ConcludeTarget() {
     linked_ = false;
   }
   if (target) target->ConcludeLink(*this);
+}
+
+void Worker::LeaveJob() {
+  ReleaseTarget();
+  if (workerState == WorkerState::Gather || workerState == WorkerState::Deliver) GiveBackTask();
+  task.first.reset();
+  task.second.clear();
 }
 
 void Worker::ReleaseTarget() {

@@ -41,7 +41,8 @@ class Worker : public Actor {
   Task task;
 
   // Takes the manager and the work time and starts the job loop from Idle. A worker started
-  // again first leaves the facility it had chosen.
+  // again first leaves its job: the facility it had chosen, and the job itself goes back to the
+  // refill list.
   void Init(WorkerInfo info);
   // Agent motion, transfer timing and stack size; unusable values are replaced (logged).
   void Train(WorkerLevel level);
@@ -56,12 +57,15 @@ class Worker : public Actor {
   void DropTask() override { TaskComplete(); }
 
   void Awake() override;
+  // A started worker that was switched off and on again leaves its job and starts over.
+  void OnEnable() override;
   // Replaces the stack's per-frame check: walking pose, graphics rest pose, the work clock.
   void Update() override;
 
  private:
   // Sets the state and starts the job routine that takes its one decision.
   void ChangeState(WorkerState state);
+  engine::Routine StartOver();
   engine::Routine IdleJob();
   engine::Routine GatherJob();
   engine::Routine DeliverJob();
@@ -82,6 +86,8 @@ class Worker : public Actor {
   void ConcludeTarget();
   // Leaves the target chosen but not yet linked, or linked, before starting over.
   void ReleaseTarget();
+  // ReleaseTarget, and an unfinished job goes back to the refill list.
+  void LeaveJob();
   void LoseTarget();
   void GiveBackTask();
 

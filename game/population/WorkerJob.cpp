@@ -27,6 +27,12 @@ void Worker::ChangeState(WorkerState state) {
   }
 }
 
+engine::Routine Worker::StartOver() {
+  co_await engine::NextFrame();
+  LeaveJob();
+  ChangeState(WorkerState::Idle);
+}
+
 engine::Routine Worker::IdleJob() {
   if (workDuration == 0) {
     ChangeState(WorkerState::Resign);

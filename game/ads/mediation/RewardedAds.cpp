@@ -12,7 +12,8 @@ void Run(const engine::Action& action) {
 }  // namespace
 
 // There is no network to load from yet, so the index and the reload request change nothing.
-void RequestRewarded(engine::World& world, RewardedCallbacks callbacks, int adIndex, bool reload) {
+void RequestRewarded(engine::World& world, const RewardedCallbacks& callbacks, int adIndex,
+                     bool reload) {
   (void)adIndex;
   (void)reload;
   const engine::Device* device = world.Get<engine::Device>();

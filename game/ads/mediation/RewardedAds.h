@@ -19,7 +19,7 @@ struct RewardedCallbacks {
 // view. Empty callbacks are skipped. Without an ad network the outcome is decided at once:
 // development build (engine::Device): view success, reward granted, close, in that order;
 // otherwise (or without a Device): view failure.
-void RequestRewarded(engine::World& world, RewardedCallbacks callbacks, int adIndex = -1,
+void RequestRewarded(engine::World& world, const RewardedCallbacks& callbacks, int adIndex = -1,
                      bool reload = true);
 
 }  // namespace Drevanto

@@ -305,4 +305,24 @@ TEST_F(WorkerTown, AHiredWorkerKeepsAStallStockedFromATree) {
       << "a worker is in one crowd at most";
 }
 
+// Switching a worker off stops its job routine; switched on again it starts over, leaving the
+// crowd it had joined and giving its job back, and goes back to work.
+TEST_F(WorkerTown, AWorkerSwitchedOffAndOnAgainGoesBackToWork) {
+  tree0->initialAmount = 4;
+  juiceStall->gameObject().SetActive(false);
+  Begin();
+  Worker& worker = MakeWorker({0, 0, -6}, Level(2));
+  worker.Init(WorkerInfo(manager, -1));
+  world.StepSeconds(0.3);
+  ASSERT_EQ(worker.workerState, WorkerState::Gather);
+  ASSERT_EQ(tree0->Crowd(), 1);
+  worker.gameObject().SetActive(false);
+  world.StepSeconds(1);
+  worker.gameObject().SetActive(true);
+  world.Step();
+  EXPECT_EQ(worker.workerState, WorkerState::Gather) << "the job was given back and taken again";
+  EXPECT_EQ(tree0->Crowd(), 1) << "its first choice was left";
+  EXPECT_TRUE(StepUntil([&] { return CountOf(*appleStall, ItemType::Apple_Fruit) == 2; }, 15));
+}
+
 }  // namespace
