@@ -193,6 +193,8 @@ glm::vec3 ActorManager::LandEntrance() {
 
 RealEstateManager* ActorManager::Registry() const {
   if (town && town->realEstateManager) return town->realEstateManager.get();
-  engine::Log::Error("ActorManager '" + gameObject().Path() + "': the town has no registry");
+  // Workers ask every second or so: say it once.
+  ReportOnce(engine::LogLevel::Error,
+             "ActorManager '" + gameObject().Path() + "': the town has no registry");
   return nullptr;
 }

@@ -432,6 +432,17 @@ TEST_F(Workforce, StoredLevelsOutsideTheTableUseTheNearerRowAndSaySoOnce) {
   EXPECT_TRUE(log.Contains("ActorManager 'Town/Manager'"));
 }
 
+TEST_F(Workforce, ATownWithoutARegistryIsReportedOnceHoweverOftenWorkersAsk) {
+  Begin();
+  world.Find("#town")->GetComponent<Town>()->realEstateManager.reset();
+  engine::LogCapture log;
+  Worker& worker = MakeWorker({0, 0, -2}, Level(2));
+  worker.Init(WorkerInfo(manager, -1));
+  world.StepSeconds(3);
+  EXPECT_EQ(worker.workerState, WorkerState::Idle);
+  EXPECT_EQ(log.Count("the town has no registry"), 1u);
+}
+
 struct CountCase {
   const char* name;
   int stored;
