@@ -42,6 +42,8 @@ std::optional<engine::Arg> ParseArg(const std::string& word, const engine::Metho
       if (SceneObject* o = automation.Resolve(word, why)) return engine::Arg(o);
       error = "takes an object: " + why;
       return std::nullopt;
+    case ParamKind::Record:
+      break;  // a record only code can pass
   }
   error = "has a parameter the protocol cannot pass";
   return std::nullopt;

@@ -123,6 +123,13 @@ void BroadcastTo(const SceneObject& o, std::string_view method, const Arg& arg) 
 }
 }  // namespace
 
+void BroadcastMessage(const SceneObject& object, std::string_view method) {
+  BroadcastTo(object, method, {});
+}
+void BroadcastMessage(const SceneObject& object, std::string_view method, const Arg& arg) {
+  BroadcastTo(object, method, arg);
+}
+
 void Component::SendMessage(std::string_view method) const {
   SendTo(*object_, method, {});
 }

@@ -118,6 +118,12 @@ class Component : public RefTarget {
   std::size_t lateSlot_ = static_cast<std::size_t>(-1);
 };
 
+// Calls the named method on every component of `object` and of its active descendants that has
+// it, as Component::BroadcastMessage does from a component's own object. An inactive object is
+// skipped with everything under it.
+void BroadcastMessage(const SceneObject& object, std::string_view method);
+void BroadcastMessage(const SceneObject& object, std::string_view method, const Arg& arg);
+
 // Creates a component of type T with its per-frame call flags set from what T overrides.
 template <class T, class... A>
 std::unique_ptr<Component> MakeComponent(A&&... args) {

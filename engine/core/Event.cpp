@@ -75,6 +75,8 @@ bool ReadConstant(const Json& j, ParamKind kind, Arg& out, FieldReadContext& ctx
       }
       return ctx.Error("an object that has the argument's component"), false;
     }
+    case ParamKind::Record:
+      return ctx.Error("no constant (the method takes a record only code can pass)"), false;
   }
   return false;
 }
@@ -140,7 +142,7 @@ Json ArgToJson(const Arg& a) {
   return std::visit(
       [](const auto& v) -> Json {
         using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, std::monostate>) {
+        if constexpr (std::is_same_v<V, std::monostate> || std::is_same_v<V, AnyValue>) {
           return nullptr;
         } else if constexpr (std::is_same_v<V, Ref<SceneObject>> ||
                              std::is_same_v<V, Ref<Component>>) {

@@ -16,7 +16,8 @@
 
 namespace engine {
 
-enum class ParamKind { None, Bool, Int, Float, String, Object, Component };
+// Record: a struct of the program's own, passed by code only (Arg::Record).
+enum class ParamKind { None, Bool, Int, Float, String, Object, Component, Record };
 
 struct FieldInfo {
   std::string name;
@@ -85,7 +86,8 @@ struct ParamOf {
       : std::is_floating_point_v<D>                                           ? ParamKind::Float
       : std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view> ? ParamKind::String
       : std::is_same_v<D, SceneObject*>                                       ? ParamKind::Object
-                                        : ParamKind::Component;
+      : std::is_pointer_v<D>                                                  ? ParamKind::Component
+                                                                              : ParamKind::Record;
 };
 
 template <class D>
@@ -109,6 +111,9 @@ bool ArgTo(const Arg& a, D& out) {
     if (auto* o = a.get<Ref<SceneObject>>()) return out = o->get(), true;
     if (auto* c = a.get<Ref<Component>>()) return out = *c ? &(*c)->gameObject() : nullptr, true;
     if (a.empty()) return out = nullptr, true;
+    return false;
+  } else if constexpr (std::is_class_v<D>) {
+    if (const D* r = a.record<D>()) return out = *r, true;
     return false;
   } else {
     static_assert(std::is_pointer_v<D>, "unsupported parameter type for a method by name");

@@ -5,9 +5,10 @@
 namespace keys {
 
 std::span<const KeySpec* const> KeyTable() {
-  static constexpr std::array<const KeySpec*, 8> kTable{
-      &kCash,          &kPlayerSpeedLevel, &kPlayerCapacityLevel, &kPropertyOwned,
-      &kCashDeposited, &kCashierHired,     &kLandConquered,       &kFirstCash};
+  static constexpr std::array<const KeySpec*, 12> kTable{
+      &kCash,          &kPlayerSpeedLevel,  &kPlayerCapacityLevel,  &kPropertyOwned,
+      &kCashDeposited, &kCashierHired,      &kLandConquered,        &kFirstCash,
+      &kWorkers,       &kWorkersSpeedLevel, &kWorkersCapacityLevel, &kSuperWorker};
   return kTable;
 }
 

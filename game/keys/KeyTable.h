@@ -36,6 +36,14 @@ inline constexpr KeySpec kLandConquered{"{land}", StoredType::Int, "0", "populat
                                         "1 once that land is conquered"};
 inline constexpr KeySpec kFirstCash{"firstCash", StoredType::Int, "0", "estates",
                                     "1 after the first cash collection"};
+inline constexpr KeySpec kWorkers{"{town}Workers", StoredType::Int, "0", "population",
+                                  "workers hired in that town"};
+inline constexpr KeySpec kWorkersSpeedLevel{"{town}WorkersSpeedLevel", StoredType::Int, "0",
+                                            "population", "that town's worker speed level"};
+inline constexpr KeySpec kWorkersCapacityLevel{"{town}WorkersCapacityLevel", StoredType::Int, "0",
+                                               "population", "that town's worker capacity level"};
+inline constexpr KeySpec kSuperWorker{"superWorker", StoredType::Int, "0", "population",
+                                      "1 once the free super worker has been used (all towns)"};
 
 // Every row, in the order of the docs.
 std::span<const KeySpec* const> KeyTable();

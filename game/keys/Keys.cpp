@@ -26,5 +26,17 @@ StoredKey<int> LandConquered(std::string_view landKey) {
 StoredKey<int> FirstCash() {
   return {kFirstCash, {}};
 }
+StoredKey<int> Workers(std::string_view townKey) {
+  return {kWorkers, {townKey}};
+}
+StoredKey<int> WorkersSpeedLevel(std::string_view townKey) {
+  return {kWorkersSpeedLevel, {townKey}};
+}
+StoredKey<int> WorkersCapacityLevel(std::string_view townKey) {
+  return {kWorkersCapacityLevel, {townKey}};
+}
+StoredKey<int> SuperWorker() {
+  return {kSuperWorker, {}};
+}
 
 }  // namespace keys

@@ -16,5 +16,11 @@ StoredKey<int> CashDeposited(std::string_view pointKey);
 StoredKey<int> CashierHired(std::string_view townKey);
 StoredKey<int> LandConquered(std::string_view landKey);
 StoredKey<int> FirstCash();
+// A town's hired workers and their levels, under the town key.
+StoredKey<int> Workers(std::string_view townKey);
+StoredKey<int> WorkersSpeedLevel(std::string_view townKey);
+StoredKey<int> WorkersCapacityLevel(std::string_view townKey);
+// Whether the one free super worker has been used, in any town.
+StoredKey<int> SuperWorker();
 
 }  // namespace keys

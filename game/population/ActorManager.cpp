@@ -18,7 +18,31 @@ ORCHARD_REFLECT(ActorManager) {
   r.Field("minBudget", &ActorManager::minBudget);
   r.Field("maxBudget", &ActorManager::maxBudget);
   r.Field("allowCustomers", &ActorManager::allowCustomers);
+  r.Field("transitionManager", &ActorManager::transitionManager);
+  r.Field("workerParent", &ActorManager::workerParent);
+  r.Field("workerTemplate", &ActorManager::workerTemplate);
+  r.Field("hirePrice", &ActorManager::hirePrice);
+  r.Field("speedPrice", &ActorManager::speedPrice);
+  r.Field("capacityPrice", &ActorManager::capacityPrice);
+  r.Field("hireIncrement", &ActorManager::hireIncrement);
+  r.Field("speedIncrement", &ActorManager::speedIncrement);
+  r.Field("capacityIncrement", &ActorManager::capacityIncrement);
+  r.Field("maxWorkers", &ActorManager::maxWorkers);
+  r.Field("workersBeforeAds", &ActorManager::workersBeforeAds);
+  r.Field("workerLevels", &ActorManager::workerLevels);
+  r.Field("superWorkerTemplate", &ActorManager::superWorkerTemplate);
+  r.Field("podiumTrigger", &ActorManager::podiumTrigger);
+  r.Field("dummyWorker", &ActorManager::dummyWorker);
+  r.Field("podiumEffect", &ActorManager::podiumEffect);
+  r.Field("buttonPaid", &ActorManager::buttonPaid);
+  r.Field("buttonFree", &ActorManager::buttonFree);
+  r.Field("superWorkerDuration", &ActorManager::superWorkerDuration);
+  r.Field("superWorkerLevel", &ActorManager::superWorkerLevel);
   r.Method("RePopulateCustomers", &ActorManager::RePopulateCustomers);
+  r.Method("WorkFaster", &ActorManager::WorkFaster);
+  r.Method("WorkHarder", &ActorManager::WorkHarder);
+  r.Method("SuperWorker", &ActorManager::SuperWorker);
+  r.Method("TrainWorkers", &ActorManager::TrainWorkers);
 }
 
 // ---- start and release ----------------------------------------------------------------------
@@ -27,6 +51,7 @@ ORCHARD_REFLECT(ActorManager) {
 // town set up by code after creation is listened to from this manager's first frame.
 void ActorManager::Awake() {
   ListenToRegistry();
+  ShowPodiumButtons();
 }
 
 void ActorManager::ListenToRegistry() {
@@ -52,9 +77,9 @@ engine::Routine ActorManager::StartUp() {
   co_await engine::WaitForSeconds(1);
   CalculateCustomers();
   StartRoutine(ReleaseCustomers(), "ActorManager.Release");
-  // The first release builds the entrances; hired workers are restored from them, here, once
-  // workers exist.
+  // The first release builds the entrances, where the hired workers are restored.
   co_await engine::WaitWhile([this] { return landEntrances.empty(); });
+  WakeWorkers();
 }
 
 engine::Routine ActorManager::ReleaseCustomers() {
@@ -149,12 +174,15 @@ RealEstate* ActorManager::RequestCheckout() {
   return registry ? registry->Counter() : nullptr;
 }
 
-glm::vec3 ActorManager::LandEntrance() {
-  if (landEntrances.empty() && town) {
-    for (const auto& entrance : town->LandEntrances()) {
-      if (entrance) landEntrances.push_back(entrance->position());
-    }
+void ActorManager::BuildLandEntrances() {
+  if (!landEntrances.empty() || !town) return;
+  for (const auto& entrance : town->LandEntrances()) {
+    if (entrance) landEntrances.push_back(entrance->position());
   }
+}
+
+glm::vec3 ActorManager::LandEntrance() {
+  BuildLandEntrances();
   if (landEntrances.empty()) {
     engine::Log::Warning("ActorManager '" + gameObject().Path() + "': the town has no entrances");
     return glm::vec3(0.0f);
@@ -165,6 +193,8 @@ glm::vec3 ActorManager::LandEntrance() {
 
 RealEstateManager* ActorManager::Registry() const {
   if (town && town->realEstateManager) return town->realEstateManager.get();
-  engine::Log::Error("ActorManager '" + gameObject().Path() + "': the town has no registry");
+  // Workers ask every second or so: say it once.
+  ReportOnce(engine::LogLevel::Error,
+             "ActorManager '" + gameObject().Path() + "': the town has no registry");
   return nullptr;
 }

@@ -7,17 +7,11 @@
 #include "engine/core/World.h"
 #include "game/economy/balance/FinanceMinister.h"
 #include "game/keys/Keys.h"
+#include "game/population/LevelPrice.h"
 #include "game/population/Player.h"
 #include "game/services/FirebaseManager.h"
 
 namespace {
-
-// base + increment × level, held at the int32 range instead of overflowing.
-std::int32_t LevelPrice(std::int32_t base, std::int32_t increment, int level) {
-  const long long price = static_cast<long long>(base) + static_cast<long long>(increment) * level;
-  return static_cast<std::int32_t>(std::clamp<long long>(
-      price, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 void LogAnalytics(const std::string& name) {
   if (auto* sink = TorvaskAssets::Firebase::FirebaseManager::Main) sink->LogEvent(name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "tests/engine/core/TestComponents.h"
@@ -52,6 +54,30 @@ TEST(Calls, BroadcastReachesActiveDescendantsAndIgnoresNonReceivers) {
   a.GetComponent<Counter>()->SendMessage("Add", Arg(1));
   EXPECT_EQ(ca.amount, 4);
   EXPECT_EQ(cb.amount, 3);
+}
+
+// A message from an object that has no component of its own, carrying a record: it reaches the
+// methods that take that record and nothing else.
+TEST(Calls, RecordsReachMethodsOfTheirOwnTypeOnly) {
+  World world;
+  auto& parent = world.CreateObject("parent");
+  auto& a = world.CreateObject("a", &parent.transform()).AddComponent<Counter>();
+  auto& off = world.CreateObject("off", &parent.transform());
+  auto& coff = off.AddComponent<Counter>();
+  off.SetActive(false);
+  BroadcastMessage(parent, "AddBonus", Arg::Record(enginetest::Bonus{4, "hired"}));
+  EXPECT_EQ(a.amount, 4);
+  EXPECT_EQ(a.bonusWhy, "hired");
+  EXPECT_EQ(coff.amount, 0) << "inactive objects are skipped";
+
+  const MethodInfo* bonus = Registry::Find("Counter")->FindMethod("AddBonus");
+  ASSERT_NE(bonus, nullptr);
+  EXPECT_EQ(bonus->param, ParamKind::Record);
+  EXPECT_FALSE(bonus->call(a, Arg(3))) << "an int is not a Bonus";
+  EXPECT_FALSE(bonus->call(a, Arg::Record(std::pair<int, int>{5, 5}))) << "another record";
+  EXPECT_FALSE(bonus->call(a, Arg())) << "a record cannot be left out";
+  BroadcastMessage(parent, "Add", Arg::Record(enginetest::Bonus{9, "wrong"}));
+  EXPECT_EQ(a.amount, 4) << "an int method ignores a record";
 }
 
 TEST(Calls, EventRunsPersistentThenRuntimeListenersAndSurvivesEdits) {

@@ -15,4 +15,5 @@ ORCHARD_REFLECT(Counter) {
   r.Field("link", &Counter::link);
   r.Method("Ping", &Counter::Ping);
   r.Method("Add", &Counter::Add);
+  r.Method("AddBonus", &Counter::AddBonus);
 }

@@ -34,6 +34,12 @@ class Recorder : public engine::Component {
   }
 };
 
+// A record a message carries to Counter::AddBonus.
+struct Bonus {
+  int amount = 0;
+  std::string why;
+};
+
 // Counts calls and nothing else; registered so scenes and copies can create it.
 class Counter : public engine::Component {
  public:
@@ -44,6 +50,11 @@ class Counter : public engine::Component {
   void Update() override { ++updates; }
   void Ping() { ++pings; }
   void Add(int n) { amount += n; }
+  std::string bonusWhy;
+  void AddBonus(const Bonus& bonus) {
+    amount += bonus.amount;
+    bonusWhy = bonus.why;
+  }
 };
 
 }  // namespace enginetest

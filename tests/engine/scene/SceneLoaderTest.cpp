@@ -24,6 +24,10 @@ class Probe : public Component {
   void Awake() override { ++awakes; }
   void Bump(int n) { count += n; }
   void Scale(float f) { speed *= f; }
+  struct Stamp {
+    int n = 0;
+  };
+  void Mark(const Stamp& stamp) { count = stamp.n; }
 };
 
 }  // namespace
@@ -38,6 +42,7 @@ ORCHARD_REFLECT(Probe) {
   r.Field("onPoke", &Probe::onPoke);
   r.Method("Bump", &Probe::Bump);
   r.Method("Scale", &Probe::Scale);
+  r.Method("Mark", &Probe::Mark);
 }
 
 namespace {
@@ -85,6 +90,10 @@ const ErrorCase kErrors[] = {
      R"({"objects": [{"id": "a", "components": [{"type": "Probe",
         "onPoke": [{"target": "#a", "component": "Probe", "call": "Bump", "arg": "x"}]}]}]})",
      "objects[0].components[0].onPoke[0].arg", "an integer argument"},
+    {"event_record_arg",
+     R"({"objects": [{"id": "a", "components": [{"type": "Probe",
+        "onPoke": [{"target": "#a", "component": "Probe", "call": "Mark", "arg": 3}]}]}]})",
+     "objects[0].components[0].onPoke[0].arg", "a record only code can pass"},
     {"event_int_arg_out_of_range",
      R"({"objects": [{"id": "a", "components": [{"type": "Probe",
         "onPoke": [{"target": "#a", "component": "Probe", "call": "Bump", "arg": 2147483648}]}]}]})",

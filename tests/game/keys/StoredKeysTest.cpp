@@ -36,6 +36,12 @@ const AccessorCase kAccessors[] = {
      "town1Cashier"},
     {"LandConquered", [] { return keys::LandConquered("town2"); }, &keys::kLandConquered, "town2"},
     {"FirstCash", keys::FirstCash, &keys::kFirstCash, "firstCash"},
+    {"Workers", [] { return keys::Workers("town2"); }, &keys::kWorkers, "town2Workers"},
+    {"WorkersSpeedLevel", [] { return keys::WorkersSpeedLevel("town1"); },
+     &keys::kWorkersSpeedLevel, "town1WorkersSpeedLevel"},
+    {"WorkersCapacityLevel", [] { return keys::WorkersCapacityLevel("town1"); },
+     &keys::kWorkersCapacityLevel, "town1WorkersCapacityLevel"},
+    {"SuperWorker", keys::SuperWorker, &keys::kSuperWorker, "superWorker"},
 };
 
 class Accessors : public ::testing::TestWithParam<AccessorCase> {};
