@@ -163,16 +163,21 @@ void BM_WorkersStep(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkersStep)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
-// The registry hands a job out as a pair holding a copy of its provider list.
+// The registry hands a job out into the worker's own task, whose provider list keeps its
+// storage from one job to the next.
 void BM_DestinationToRefill(benchmark::State& state) {
   WorkerTown town(1);
   auto* registry = town.world.Find("#registry")->GetComponent<RealEstateManager>();
   auto* stall = town.world.Find("#Stall0")->GetComponent<Warehouse>();
+  RealEstateManager::RefillTask task;
+  registry->refills.emplace_back(stall);
+  registry->DestinationToRefill(task);  // the task's storage, once
   const long before = Allocations();
   long calls = 0;
   for (auto _ : state) {
     registry->refills.emplace_back(stall);
-    benchmark::DoNotOptimize(registry->DestinationToRefill());
+    registry->DestinationToRefill(task);
+    benchmark::DoNotOptimize(task);
     ++calls;
   }
   state.counters["allocs/call"] =

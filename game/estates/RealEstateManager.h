@@ -53,6 +53,8 @@ class RealEstateManager : public engine::Component {
   std::vector<CustomerGoal> RandomCustomerGoals(int budget);
   void NeedRefill(Refillable otherRefillable);
   RefillTask DestinationToRefill();
+  // The same into a task the caller keeps, so that steady play allocates nothing.
+  void DestinationToRefill(RefillTask& into);
   bool ExtraDestinationAvailable(ItemType itemType, engine::Ref<RealEstate>& extraEstate);
 
   const EstateInfo* InfoOf(const RealEstate& realEstate) const;

@@ -30,8 +30,16 @@ void RealEstateManager::SortRefills() {
 }
 
 RealEstateManager::RefillTask RealEstateManager::DestinationToRefill() {
+  RefillTask task;
+  DestinationToRefill(task);
+  return task;
+}
+
+void RealEstateManager::DestinationToRefill(RefillTask& into) {
+  into.first.reset();
+  into.second.clear();
   std::erase_if(refills, [](const Refillable& r) { return !r.Estate(); });
-  if (refills.empty()) return {};
+  if (refills.empty()) return;
   refillEstate = refills.front().Estate();
   refills.erase(refills.begin());
   tempPickUpEstates.clear();
@@ -40,7 +48,8 @@ RealEstateManager::RefillTask RealEstateManager::DestinationToRefill() {
   if (!wanted) {
     engine::Log::Error("RealEstateManager " + gameObject().Path() + ": refill request from " +
                        refillEstate->gameObject().Path() + ", which never reported itself");
-    return {refillEstate, {}};
+    into.first = refillEstate;
+    return;
   }
   for (const auto& [estate, info] : estatesDatabase) {
     if (estate && info.staffOnly && info.isProvider && info.type == wanted->type) {
@@ -48,7 +57,8 @@ RealEstateManager::RefillTask RealEstateManager::DestinationToRefill() {
       tempPickUpEstates.push_back(estate);
     }
   }
-  return {refillEstate, tempPickUpEstates};
+  into.first = refillEstate;
+  into.second = tempPickUpEstates;  // reuses the task's storage
 }
 
 bool RealEstateManager::ExtraDestinationAvailable(ItemType itemType,

@@ -106,6 +106,8 @@ class ActorManager : public engine::Component {
 
   // ---- for workers ----
   RealEstateManager::RefillTask RequestTask();
+  // The same into the worker's own task, reusing its storage.
+  void RequestTask(RealEstateManager::RefillTask& into);
   void ReturnTask(RealEstate* realEstate);
   bool ExtraDestinationAvailable(ItemType itemType, engine::Ref<RealEstate>& extraEstate);
   // The super worker is home: it is removed and the podium waits again.

@@ -118,8 +118,18 @@ std::array<int, 9> ActorManager::WorkersResume() const {
 // ---- for workers ----------------------------------------------------------------------------
 
 RealEstateManager::RefillTask ActorManager::RequestTask() {
-  RealEstateManager* registry = Registry();
-  return registry ? registry->DestinationToRefill() : RealEstateManager::RefillTask{};
+  RealEstateManager::RefillTask task;
+  RequestTask(task);
+  return task;
+}
+
+void ActorManager::RequestTask(RealEstateManager::RefillTask& into) {
+  if (RealEstateManager* registry = Registry()) {
+    registry->DestinationToRefill(into);
+  } else {
+    into.first.reset();
+    into.second.clear();
+  }
 }
 
 void ActorManager::ReturnTask(RealEstate* realEstate) {

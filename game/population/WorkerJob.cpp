@@ -71,7 +71,7 @@ bool Worker::TakeJob() {
     }
     return false;
   }
-  task = actorManager->RequestTask();
+  actorManager->RequestTask(task);
   RealEstate* facility = task.first.get();
   if (facility && AnyProviderStock()) {
     if (Carrying() && facility->ItemType() == currentItemType) {
