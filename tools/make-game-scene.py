@@ -525,10 +525,22 @@ def town1():
         group("Population", oid="population", components=[
             {"type": "ActorManager", "town": "#town1", "customerParent": "#customers",
              "customerTemplate": "$Customer", "customersPerStall": 2, "customerDelay": 2.5,
-             "minBudget": 8, "maxBudget": 40, "allowCustomers": True}], children=[
-            group("Customers", oid="customers")]),
+             "minBudget": 8, "maxBudget": 40, "allowCustomers": True,
+             "transitionManager": "#transitions:TransitionManager",
+             "workerParent": "#workers", "workerTemplate": "$Worker",
+             "hirePrice": 100, "hireIncrement": 50, "speedPrice": 80, "speedIncrement": 40,
+             "capacityPrice": 80, "capacityIncrement": 40,
+             "maxWorkers": 6, "workersBeforeAds": 3,
+             "workerLevels": [worker_level(r) for r in WORKER_LEVELS],
+             "superWorkerTemplate": "$SuperWorker", "podiumTrigger": "#podium:BoxCollider",
+             "dummyWorker": "#podiumFigure", "podiumEffect": "#podiumSparkle:ParticleEffect",
+             "buttonPaid": "#superWorkerPaid", "buttonFree": "#superWorkerFree",
+             "superWorkerDuration": 60, "superWorkerLevel": worker_level(SUPER_LEVEL)}],
+            children=[group("Customers", oid="customers"), group("Workers", oid="workers")]),
         group("Facilities", children=facilities),
-        group("Upgrades", children=[upgrade_spot("playerUpgrades", "Upgrades", "playerPanel")]),
+        group("Upgrades", children=[upgrade_spot("playerUpgrades", "Upgrades", "playerPanel"),
+                                    upgrade_spot("workerUpgrades", "Workers", "workerPanel")]),
+        podium(),
         decor()])
 
 
@@ -610,7 +622,8 @@ def hud():
     return group("Hud", oid="hud", components=[
         {"type": "Canvas", "scaleMode": "ScaleWithScreenSize",
          "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
-        rect((0, 0), stretch=True)], children=[stick, pill, player_panel()])
+        rect((0, 0), stretch=True)], children=[stick, pill, player_panel(), worker_panel(),
+                                              super_worker_panel()])
 
 
 # ---- upgrade spots and panels -----------------------------------------------------------------------
@@ -864,6 +877,125 @@ def customer_template():
         group("Pocket", (0, 1.0, 0.3), oid="pocket"), bubble])
 
 
+# ---- workers -------------------------------------------------------------------------------------
+WORKER_SHIRT = [0.25, 0.62, 0.38, 1]
+SUPER_SHIRT = [0.95, 0.72, 0.18, 1]
+CAP_COLOR = [0.95, 0.95, 0.9, 1]
+# (capacity, moving speed, turning speed, acceleration, fetch/release duration, frequency)
+WORKER_LEVELS = [(3, 3.4, 540, 24, 0.3, 5), (4, 3.8, 600, 26, 0.28, 6), (5, 4.2, 660, 28, 0.26, 7),
+                 (6, 4.6, 720, 30, 0.24, 8), (8, 5.0, 780, 32, 0.22, 9)]
+SUPER_LEVEL = (10, 6.5, 900, 40, 0.2, 12)
+
+
+def worker_level(row):
+    capacity, speed, turning, acceleration, duration, frequency = row
+    return {"capacity": capacity, "movingSpeed": speed, "turningSpeed": turning,
+            "acceleration": acceleration, "fetchDuration": duration, "fetchFrequency": frequency,
+            "releaseDuration": duration, "releaseFrequency": frequency}
+
+
+def worker_template(super_worker=False):
+    """A hired carrier in green overalls and a white cap; the super worker is golden, larger,
+    and carries its remaining time as a ring over its head."""
+    shirt = SUPER_SHIRT if super_worker else WORKER_SHIRT
+    scale = 1.1 if super_worker else 1.0
+    figure = person(shirt, scale) + [
+        shape("Cap", "cylinder", CAP_COLOR, (0, 1.68 * scale, 0.04), (0.42 * scale, 0.08, 0.42 * scale),
+              shadows=False),
+        shape("Peak", "box", CAP_COLOR, (0, 1.66 * scale, 0.24 * scale), (0.3 * scale, 0.03, 0.2 * scale),
+              shadows=False)]
+    worker = {"type": "Worker", "pathAgent": "#self:NavAgent", "animator": "#self:Animator",
+              "delayBetweenContinuousRequests": 1.0, "fetchType": "Jump", "releaseType": "Jump",
+              "gfx": "#gfx", "pocket": "#self"}
+    children = [group("Gfx", oid="gfx", children=figure),
+                group("Inventory", (0, 0.95, 0.4))]
+    if super_worker:
+        timer = group("Timer", (0, 2.5, 0), rot=(52, 0, 0), components=[
+            {"type": "Canvas", "renderMode": "WorldSpace"}, rect((90, 90)),
+            {"type": "Image", "sprite": "Ring", "color": [1, 1, 1, 0.5], "raycastTarget": False}],
+            children=[group("Fill", oid="timer", components=[
+                rect((90, 90)), {"type": "Image", "imageType": "Filled", "fillMethod": "Radial360",
+                                 "fillAmount": 1, "color": SUPER_SHIRT, "raycastTarget": False}])])
+        timer["scale"] = 0.01
+        children.append(timer)
+        worker["superWorkerDuration"] = [call("#timer", "Image", "SetFillAmount")]
+    return group("SuperWorker" if super_worker else "Worker", oid="self", tag="Worker",
+                 components=[worker,
+                             {"type": "NavAgent", "speed": 3.4, "acceleration": 24, "radius": 0.3,
+                              "stoppingDistance": 0.1},
+                             # A trigger, like the customers': the player walks past workers.
+                             {"type": "SphereCollider", "isTrigger": True, "center": [0, 0.8, 0],
+                              "radius": 0.3},
+                             {"type": "Animator"}], children=children)
+
+
+PODIUM_POS = (4.6, 8.6)
+
+
+def podium():
+    """The super worker's podium: a round stage with a golden figure standing on it; standing on
+    the stage opens the super worker's panel (free the first time, then for an ad)."""
+    stage_ring = group("Ring", (0, 0.2, 0), rot=(90, 0, 0), components=[
+        {"type": "Canvas", "renderMode": "WorldSpace"}, rect((160, 160))], children=[
+        group("Fill", oid="podiumRing", active=False, components=[
+            rect((150, 150)), {"type": "Image", "imageType": "Filled", "fillMethod": "Radial360",
+                               "fillAmount": 0, "color": [1, 0.85, 0.3, 0.9]}])])
+    stage_ring["scale"] = 1.5 / 160
+    figure = person(SUPER_SHIRT, 1.1)
+    effect = {"type": "ParticleEffect", "playOnAwake": False, "burstCount": 24, "lifetime": 0.8,
+              "speed": 2.0, "spread": 1.2, "size": 0.25, "colour": [1, 0.85, 0.3, 0.9],
+              "looping": False, "fadeOut": True, "maxParticles": 30}
+    return group("Podium", (PODIUM_POS[0], 0, PODIUM_POS[1]), oid="podium", components=[
+        {"type": "SlaveTrader", "circle": "#podiumRing:Image", "delay": 0.6,
+         "onPlayerEnter": [call("#superWorkerPanel", "GameObject", "SetActive", True)]},
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [1.6, 2, 1.6]}],
+        children=[
+            shape("Stage", "cylinder", STONE, (0, 0.08, 0), (1.5, 0.16, 1.5)),
+            shape("Trim", "cylinder", GOLD, (0, 0.17, 0), (1.56, 0.03, 1.56), shadows=False),
+            stage_ring,
+            group("Figure", (0, 0.17, 0.3), oid="podiumFigure", children=figure),
+            group("Sparkle", (0, 1.0, 0), oid="podiumSparkle", components=[effect])])
+
+
+def worker_panel():
+    rows = [upgrade_row("workersSpeed", "Speed", 20, "workerPanel", "Chieftain", "IncreaseSpeed"),
+            upgrade_row("workersCapacity", "Capacity", -170, "workerPanel", "Chieftain",
+                        "IncreaseCapacity")]
+    hire = group("HireRow", components=[rect((860, 170), (0, 210))], children=[
+        label("Title", "Hire", (360, 70), (-230, 0), 48),
+        button("HireForCash", "workerHireCash", (300, 120), (260, 0), BUTTON_GREEN,
+               [call("#workerPanel", "Chieftain", "IncreaseCount")], "0", "workerHirePrice", 48),
+        button("HireForAd", "workerHireAd", (300, 120), (260, 0), [0.95, 0.6, 0.2, 1],
+               [call("#workerPanel", "Chieftain", "IncreaseCount")], "Watch ad", None, 40)])
+    hire["children"][2]["active"] = False
+    panel = panel_frame("workerPanel", "Workers", 720, [hire] + rows,
+                        [call("#workerPanel", "Chieftain", "PanelClose")])
+    panel["components"].append({
+        "type": "Chieftain", "town": "#town1:Town",
+        "workerSpeed": "#workersSpeedLevel:Text", "workerCapacity": "#workersCapacityLevel:Text",
+        "speedButton": "#workersSpeedButton:Button", "capacityButton": "#workersCapacityButton:Button",
+        "speedButtonText": "#workersSpeedPrice:Text",
+        "capacityButtonText": "#workersCapacityPrice:Text",
+        "workerButtonCash": "#workerHireCash", "workerButtonText": "#workerHirePrice:Text",
+        "workerButtonAd": "#workerHireAd"})
+    return panel
+
+
+def super_worker_panel():
+    """What the podium offers: the super worker, free once, then for a rewarded ad."""
+    calls = [call("#population", "ActorManager", "SuperWorker"),
+             call("#superWorkerPanel", "GameObject", "SetActive", False)]
+    free = button("CallFree", "superWorkerFree", (420, 120), (0, -40), BUTTON_GREEN, calls,
+                  "Call (free)", None, 44)
+    paid = button("CallForAd", "superWorkerPaid", (420, 120), (0, -40), [0.95, 0.6, 0.2, 1], calls,
+                  "Watch ad", None, 44)
+    free["active"] = False
+    paid["active"] = False
+    return panel_frame("superWorkerPanel", "Super worker", 420, [
+        label("Blurb", "Works fast for a minute", (800, 60), (0, 50), 36,
+              color=[0.8, 0.85, 0.9, 1]), free, paid], [])
+
+
 # ---- purchase points -----------------------------------------------------------------------------
 # The juice stall's point stays hidden until the town owns a source of juice.
 PRICES = {"tree2": 40, "appleStall1": 60, "juiceStall0": 120, "jamStall0": 150,
@@ -938,6 +1070,8 @@ scene = {
         "Dustbin": dustbin_template(),
         "Box": box_template(),
         "Customer": customer_template(),
+        "Worker": worker_template(),
+        "SuperWorker": worker_template(super_worker=True),
     },
     "objects": [
         {"id": "camera", "name": "Camera", "position": [0, 18.9, -16.8], "rotation": [52, 0, 0],

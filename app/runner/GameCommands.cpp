@@ -1,5 +1,7 @@
 #include "app/runner/GameCommands.h"
 
+#include "app/runner/PopulationState.h"
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/nav/NavSystem.h"
@@ -162,15 +164,18 @@ void AddGameCommands(Automation& automation, engine::World& world) {
                       [&automation, &world](const Automation::Call& c, std::string& err) {
                         return WalkTo(automation, world, c, err);
                       });
-  automation.Register("state", "state", [&world](const Automation::Call& c, std::string& err) {
-    if (!c.args.empty()) return err = "state takes no arguments", engine::Json();
-    const FinanceMinister* finance = FinanceMinister::Main;
-    return engine::Json{{"time", world.time().time()},
-                        {"cash", finance ? engine::Json(finance->Cash()) : engine::Json()},
-                        {"player", PlayerState(FindPlayer(world))},
-                        {"customers", CustomerState(world)},
-                        {"counter", CounterState(world)}};
-  });
+  automation.Register(
+      "state", "state", [&automation, &world](const Automation::Call& c, std::string& err) {
+        if (!c.args.empty()) return err = "state takes no arguments", engine::Json();
+        const FinanceMinister* finance = FinanceMinister::Main;
+        return engine::Json{{"time", world.time().time()},
+                            {"cash", finance ? engine::Json(finance->Cash()) : engine::Json()},
+                            {"player", PlayerState(FindPlayer(world))},
+                            {"customers", CustomerState(world)},
+                            {"counter", CounterState(world)},
+                            {"workers", WorkersState(automation, world)},
+                            {"factories", FactoriesState(automation, world)}};
+      });
 }
 
 }  // namespace app

@@ -146,6 +146,9 @@ engine::Routine Worker::GoToTarget() {
   target->Approach();
   approached_ = target;
   WalkTo(target->transform().position());
+  // At least one frame, even when the worker already stands there: a transfer's first step may
+  // report back at once, and the next decision must not link again inside the same call.
+  co_await engine::NextFrame();
   co_await engine::WaitUntil([this] {
     return !targetRealEstate || Near(targetRealEstate->transform().position(), kLinkDistance);
   });

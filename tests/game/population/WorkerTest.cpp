@@ -200,7 +200,7 @@ TEST_F(WorkerTown, ASecondVisitWaitsUntilTheFirstTransactionThereHasEnded) {
   EXPECT_EQ(slow.links, 0) << "still waiting for the running transaction";
   EXPECT_EQ(slow.Crowd(), 0) << "not yet on its way";
   slow.running = false;
-  world.Step();
+  world.StepFrames(2);  // the wait ends, and linking always takes a frame of its own
   EXPECT_EQ(slow.links, 1);
   EXPECT_EQ(slow.Crowd(), 1);
 }
@@ -213,12 +213,36 @@ TEST_F(WorkerTown, AReportInTheFirstTransferStepLeavesNoTransactionBehind) {
   Begin();
   Worker& worker = MakeWorker({-5, 0, 1}, Level(0));
   worker.Init(WorkerInfo(manager, -1));
+  world.Step();  // standing at the tree already, the worker links a frame later
   ASSERT_EQ(worker.workerState, WorkerState::Deliver) << "full at once: off to the stall";
   EXPECT_EQ(tree0->transactions.size(), 1u) << "recorded after the report";
   world.Step();
   EXPECT_EQ(tree0->transactions.size(), 0u);
   EXPECT_EQ(tree0->Crowd(), 0);
   EXPECT_EQ(appleStall->Crowd(), 1);
+}
+
+// A worker at a tree whose only apple is still growing (in flight): the tree has stock but
+// nothing ready, so every link reports "nothing to give" in its first step and the worker picks
+// the same tree again. Each decision must wait a frame, or the reports would call back into new
+// links without end (found as a stack overflow in the game scene).
+TEST_F(WorkerTown, ATreeWithOnlyGrowingApplesNeverChainsLinksWithinAFrame) {
+  juiceStall->gameObject().SetActive(false);
+  Begin();
+  engine::Transform* slot = nullptr;
+  ASSERT_TRUE(tree0->CanTake(slot));
+  Item* apple = ItemManager::instance->Provide();
+  apple->Process(ItemType::Apple_Fruit);
+  apple->Fetch(slot, 1.0f, engine::Curve::Linear(), TransitionType::Pop);
+  tree0->DepositItem(apple);
+  tree1->gameObject().SetActive(false);
+  Worker& worker = MakeWorker({-5, 0, 1}, Level(2));
+  worker.Init(WorkerInfo(manager, -1));
+  world.StepSeconds(0.5);
+  EXPECT_LE(tree0->transactions.size(), 1u) << "at most the one link of this frame";
+  world.StepSeconds(2);
+  EXPECT_EQ(CountOf(worker, ItemType::Apple_Fruit) + CountOf(*appleStall, ItemType::Apple_Fruit), 1)
+      << "the apple, once grown, was picked and carried on";
 }
 
 // ---- the super worker -----------------------------------------------------------------------
