@@ -958,17 +958,17 @@ def podium():
 
 
 def worker_panel():
-    rows = [upgrade_row("workersSpeed", "Speed", 20, "workerPanel", "Chieftain", "IncreaseSpeed"),
-            upgrade_row("workersCapacity", "Capacity", -170, "workerPanel", "Chieftain",
+    rows = [upgrade_row("workersSpeed", "Speed", -40, "workerPanel", "Chieftain", "IncreaseSpeed"),
+            upgrade_row("workersCapacity", "Capacity", -230, "workerPanel", "Chieftain",
                         "IncreaseCapacity")]
-    hire = group("HireRow", components=[rect((860, 170), (0, 210))], children=[
+    hire = group("HireRow", components=[rect((860, 170), (0, 150))], children=[
         label("Title", "Hire", (360, 70), (-230, 0), 48),
         button("HireForCash", "workerHireCash", (300, 120), (260, 0), BUTTON_GREEN,
                [call("#workerPanel", "Chieftain", "IncreaseCount")], "0", "workerHirePrice", 48),
         button("HireForAd", "workerHireAd", (300, 120), (260, 0), [0.95, 0.6, 0.2, 1],
                [call("#workerPanel", "Chieftain", "IncreaseCount")], "Watch ad", None, 40)])
     hire["children"][2]["active"] = False
-    panel = panel_frame("workerPanel", "Workers", 720, [hire] + rows,
+    panel = panel_frame("workerPanel", "Workers", 780, [hire] + rows,
                         [call("#workerPanel", "Chieftain", "PanelClose")])
     panel["components"].append({
         "type": "Chieftain", "town": "#town1:Town",
