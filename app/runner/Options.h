@@ -22,6 +22,7 @@ struct Options {
   std::optional<int> memoryMb;
   bool devBuild = false;
   bool offline = false;
+  std::string services;  // the services' configuration instead of assets/config/services.json
 };
 
 // Parses argv. Returns an exit code to stop with (help printed: 0; bad arguments: 2), or
