@@ -35,8 +35,9 @@ void SolarEngineManager::Awake() {
 }
 
 void SolarEngineManager::Start() {
-  // A later scene's copy goes with its duplicate analytics object, destroyed at creation.
-  if (gameObject().destroyed()) return;
+  // The SDK is initialised once per run: a later scene's manager (on the analytics object's
+  // duplicate, which destroys itself) finds it started.
+  if (sdk::solarengine::SolarEngine::Of(world()).initialiseRequested()) return;
   InitSDK();
 }
 

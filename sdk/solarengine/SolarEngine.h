@@ -32,6 +32,8 @@ class SolarEngine : public engine::WorldSystem {
   void PreInitialise(const std::string& appKey);
   void Initialise(const std::string& appKey, InitConfig config, RemoteConfig remote);
   bool initialised() const { return reporter_->initialised(); }
+  // Initialise was accepted in this run (it may not have completed yet).
+  bool initialiseRequested() const { return initialising_; }
   ImpressionReporter& reporter() { return *reporter_; }
 
  private:
