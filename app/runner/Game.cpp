@@ -35,7 +35,11 @@ Game::~Game() {
 std::optional<int> Game::InstallPlatform() {
   engine::DeviceSettings device;
   device.memoryMb = options_.memoryMb;
-  if (options_.devBuild) device.developmentBuild = true;
+  if (options_.devBuild) {
+    device.developmentBuild = true;
+  } else if (options_.releaseBuild) {
+    device.developmentBuild = false;
+  }
   // Headless runs are reproducible: connectivity is whatever the options say, never the host's.
   if (options_.offline) {
     device.reachability = engine::NetworkReachability::NotReachable;

@@ -23,8 +23,11 @@ namespace {
 using TorvaskAssets::Firebase::FirebaseManager;
 using TorvaskAssets::Networking::ConnectionDetector;
 
+// Release builds unless a case asks for a development build: Debug builds (the asan preset) are
+// development builds by default.
 class ServicesScene : public scenario::GameRun {
  protected:
+  ServicesScene() { options_.releaseBuild = true; }
   // The names of the events in analytics.jsonl that were sent, in file order.
   std::vector<std::string> SentInFile() {
     EXPECT_TRUE(sdk::Services::Of(world()).Flush());

@@ -36,6 +36,7 @@ TEST(DebugConsoleInWindow, AHeldCornerSwitchesTheLogOnAndOpensTheConsole) {
   app::Options options;
   options.scene = SourcePath("assets/scenes/game.json");
   options.dataDir = (temp / "data").string();
+  options.releaseBuild = true;  // also where the build type is Debug
   std::ostringstream out;
   app::Game game(options, SourcePath("assets"), out);
 
