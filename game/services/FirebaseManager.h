@@ -3,7 +3,8 @@
 // analytics SDK once per run, queues the events logged before the SDK is ready and sends them,
 // in order and ahead of any later event, once it is; it reports screens, switches crash reports
 // on and listens to push messaging. Lives across scene loads; a later duplicate destroys itself.
-// LogEvent may be called from any thread: one lock guards the queue and the ready flag.
+// LogEvent may be called from any thread while the sink lives: one lock guards the queue and the
+// ready flag.
 #include <memory>
 #include <mutex>
 #include <string>

@@ -170,6 +170,19 @@ TEST_F(LoopbackProbe, AProbeInFlightHoldsUpNoFrame) {
   ASSERT_TRUE(StepUntil([&] { return detector.Available(); }));
 }
 
+TEST_F(LoopbackProbe, ALossBetweenProbesIsSeenOnTheNextFrameAndAsksTheServerNothing) {
+  ConnectionDetector& detector = MakeDetector(Host(), 5);
+  ASSERT_TRUE(StepUntil([&] { return detector.Available(); }));
+  SetReachable(false);
+  world_.Step();
+  EXPECT_FALSE(detector.Available());
+  world_.StepSeconds(10);
+  EXPECT_EQ(server_.requests(), 1);
+  SetReachable(true);
+  ASSERT_TRUE(StepUntil([&] { return detector.Available(); }));
+  EXPECT_EQ(server_.requests(), 2) << "probed again once the network is back";
+}
+
 TEST_F(LoopbackProbe, WithADelayOfZeroTheServerIsAskedAgainAndAgain) {
   ConnectionDetector& detector = MakeDetector(Host(), 0);
   ASSERT_TRUE(StepUntil([&] { return server_.requests() >= 5; }));
