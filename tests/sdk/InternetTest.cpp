@@ -84,6 +84,7 @@ TEST_F(InternetStandIn, TheHostsNetworkReachesARealServer) {
     ++hits;
     res.status = 204;
   });
+  server.set_keep_alive_max_count(1);  // the web worker keeps connections: no wait at stop
   const int port = server.bind_to_any_port("127.0.0.1");
   std::thread serving([&] { server.listen_after_bind(); });
   Install(R"({"connectivity": {"internet": "host"}})");

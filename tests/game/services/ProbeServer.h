@@ -20,6 +20,9 @@ class ProbeServer {
       released_.wait(lock, [this] { return !holding_; });
       res.status = status_;
     });
+    // One request per connection: a client that keeps its connection (the web worker does)
+    // would otherwise hold the server's stop for its keep-alive time.
+    server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }
