@@ -68,8 +68,9 @@ void FirebaseManager::DependencyCheckCompleted(DependencyStatus status) {
     // out after the queue, never lost and never twice.
     std::lock_guard lock(lock_);
     if (!_initialized) {
-      for (const std::string& event : _offlineEvents)
+      for (const std::string& event : _offlineEvents) {
         analytics_->LogEvent(event);
+      }
       _offlineEvents.clear();
       _initialized = true;
     }

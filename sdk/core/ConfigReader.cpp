@@ -114,8 +114,9 @@ void ConfigReader::Choice(std::string_view key, const std::vector<std::string_vi
   const engine::Json* j = Find(key);
   if (!j) return;
   std::string list;
-  for (std::string_view n : names)
+  for (std::string_view n : names) {
     list += (list.empty() ? "" : ", ") + std::string(n);
+  }
   if (j->is_string()) {
     const auto& s = j->get_ref<const std::string&>();
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -154,8 +155,9 @@ void ConfigReader::Finish() {
   for (const auto& [key, value] : object_->items()) {
     if (asked_.count(key)) continue;
     std::string known;
-    for (const auto& k : asked_)
+    for (const auto& k : asked_) {
       known += (known.empty() ? "" : ", ") + k;
+    }
     Fail(key, "unknown field (known here: " + (known.empty() ? std::string("none") : known) + ")");
     return;
   }

@@ -36,8 +36,9 @@ std::vector<std::string> ConfigSections::Names() {
   Table& t = TheTable();
   std::lock_guard lock(t.mutex);
   std::vector<std::string> names;
-  for (const auto& [name, check] : t.sections)
+  for (const auto& [name, check] : t.sections) {
     names.push_back(name);
+  }
   return names;
 }
 

@@ -99,8 +99,9 @@ class Promise {
       continuations.swap(state_->continuations);
     }
     state_->done.notify_all();
-    for (auto& c : continuations)
+    for (auto& c : continuations) {
       c(value);
+    }
   }
 
  private:

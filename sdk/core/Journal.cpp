@@ -17,8 +17,9 @@ void Journal::Record(sdk::Record entry) {
   entry["seq"] = next_++;
   entry["frame"] = frame;
   entry["time"] = seconds;
-  if (outbox_)
+  if (outbox_) {
     outbox_->Append(channel_, entry.dump(-1, ' ', false, sdk::Record::error_handler_t::replace));
+  }
   kept_.push_back(std::move(entry));
   if (kept_.size() > kKeptInMemory) kept_.pop_front();
 }
@@ -40,8 +41,9 @@ std::vector<sdk::Record> Journal::Entries(std::string_view op) const {
 std::size_t Journal::Count(std::string_view op) const {
   std::lock_guard lock(mutex_);
   std::size_t n = 0;
-  for (const auto& e : kept_)
+  for (const auto& e : kept_) {
     n += e.value("op", "") == op;
+  }
   return n;
 }
 

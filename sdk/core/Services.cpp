@@ -9,8 +9,9 @@ namespace {
 
 ServicesSetup DefaultSetup(engine::World& world) {
   ServicesSetup setup;
-  if (const auto* device = world.Get<engine::Device>())
+  if (const auto* device = world.Get<engine::Device>()) {
     setup.dataDir = device->PersistentDataPath();
+  }
   return setup;
 }
 

@@ -24,8 +24,9 @@ std::string Position(std::string_view text, std::size_t byte) {
 
 std::string KnownSections() {
   std::string list;
-  for (const auto& n : ConfigSections::Names())
+  for (const auto& n : ConfigSections::Names()) {
     list += (list.empty() ? "" : ", ") + n;
+  }
   return list.empty() ? "none" : list;
 }
 

@@ -84,8 +84,9 @@ void Analytics::LogEvent(std::string_view name, const std::vector<Parameter>& pa
   Record entry{{"op", "logEvent"}, {"name", std::string(name)}};
   if (!parameters.empty()) {
     Record params = Record::object();
-    for (const Parameter& p : parameters)
+    for (const Parameter& p : parameters) {
       params[p.name] = ValueOf(p);
+    }
     entry["params"] = std::move(params);
   }
   entry["sent"] = refusal.empty();
