@@ -1,5 +1,8 @@
 #include "game/services/DebugManager.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -9,6 +12,13 @@
 namespace TorvaskAssets::DebugConsole {
 
 void DebugManager::Awake() {
+  // Said before a release build silences the log.
+  if (!std::isfinite(_holdDuration) || _holdDuration < 0) {
+    engine::Log::Warning("DebugManager on " + gameObject().name() + ": _holdDuration " +
+                         std::to_string(_holdDuration) + " is not a duration; using " +
+                         std::to_string(kDefaultHold) + " s");
+    _holdDuration = kDefaultHold;
+  }
   if (sdk::console::ConsoleHost::Of(world()).debugging()) {
     BeginDebugging();  // opened earlier in this run, in another scene
     return;

@@ -13,8 +13,10 @@ class DebugManager : public engine::Component,
                      public engine::IPointerDownHandler,
                      public engine::IPointerUpHandler {
  public:
+  static constexpr float kDefaultHold = 3;
+
   engine::Ref<engine::SceneObject> _logConsoleTemplate;  // scene-set, may be none
-  float _holdDuration = 3;                               // scene-set, seconds
+  float _holdDuration = kDefaultHold;                    // scene-set, seconds
   bool _testMode = false;  // scene-set: a development build starts like a release build
 
   void Awake() override;

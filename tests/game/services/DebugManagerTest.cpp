@@ -100,6 +100,16 @@ TEST_F(DebugManagerTest, ALaterScenesSwitchCarriesOnWhatWasOpened) {
   EXPECT_TRUE(engine::Log::Enabled()) << "a later scene does not silence the log again";
 }
 
+TEST_F(DebugManagerTest, AHoldDurationThatIsNoDurationIsReplacedWithAWarning) {
+  DebugManager& manager = MakeManager(false, -1);
+  EXPECT_EQ(manager._holdDuration, DebugManager::kDefaultHold);
+  EXPECT_TRUE(
+      log_.Contains(engine::LogLevel::Warning, "_holdDuration -1.000000 is not a duration"));
+  manager.PointerDown();
+  world_.Step();
+  EXPECT_FALSE(manager.isDebugging()) << "a negative hold would open at the first touch";
+}
+
 // The press comes through the UI like a finger: down on the corner's graphic, up anywhere.
 TEST_F(DebugManagerTest, APressOnTheCornersGraphicReachesTheSwitch) {
   DebugManager& manager = MakeManager(false, 1);
