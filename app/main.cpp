@@ -4,6 +4,7 @@
 
 #include "app/runner/Game.h"
 #include "app/runner/Options.h"
+#include "app/runner/ServicesSetup.h"
 #include "engine/core/Log.h"
 
 #ifdef ORCHARD_HAS_FRONTEND
@@ -20,6 +21,9 @@ int RunInWindow(app::Game& game, const app::Options& options, const std::string&
   window.assets = assets;
   window.screenshot = options.screenshot;
   window.seconds = options.seconds;
+  // The game's debug manager opens the log console with a long press (or at start in a
+  // development build).
+  window.consoleRequested = [&game] { return app::TakeConsoleOpenRequest(game.world()); };
   int lineNumber = 0;
   bool badLine = false;
   bool failed = false;

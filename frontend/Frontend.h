@@ -24,6 +24,8 @@ struct WindowOptions {
   std::string videoDriver;  // empty: SDL's choice; "offscreen" needs no display
   // Called before every frame's step (an automation script, a test probe); false ends the run.
   std::function<bool(engine::World&)> beforeFrame;
+  // Asked before every frame: true opens the log console (the game asked to show it).
+  std::function<bool()> consoleRequested;
 };
 
 class WindowedSession;

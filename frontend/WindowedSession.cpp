@@ -105,6 +105,9 @@ bool WindowedSession::PumpEvents() {
   }
   input_.BeforeFrame(now, actions);
   if (actions.toggleConsole && console_) console_->Toggle();
+  if (options_.consoleRequested && options_.consoleRequested() && console_) {
+    console_->SetOpen(true);
+  }
   return !actions.quit;
 }
 

@@ -1054,6 +1054,29 @@ def cashier_hirer():
     return p
 
 
+# ---- outside services ----------------------------------------------------------------------------
+def services():
+    """The app-wide services (analytics with attribution, the connectivity probe), kept across
+    scene loads, and the debug console's long-press corner (top right) with its console
+    template, held under an inactive parent so that only copies come to life."""
+    analytics = group("Analytics", oid="analytics", components=[
+        {"type": "FirebaseManager"}, {"type": "SolarEngineManager"}])
+    connectivity = group("Connectivity", oid="connectivity", components=[
+        {"type": "ConnectionDetector", "_networkCheckDelay": 5}])
+    corner = group("ConsoleCorner", oid="consoleCorner", components=[
+        rect((160, 160), anchor=(1, 1), pivot=(1, 1)),
+        {"type": "Image", "color": [1, 1, 1, 0]},
+        {"type": "DebugManager", "_logConsoleTemplate": "#logConsole", "_holdDuration": 3,
+         "_testMode": False}])
+    templates = group("ConsoleTemplates", active=False, children=[
+        group("LogConsole", oid="logConsole", components=[{"type": "LogConsole"}])])
+    console = group("DebugConsole", oid="debugConsole", components=[
+        {"type": "Canvas", "sortingOrder": 100, "scaleMode": "ScaleWithScreenSize",
+         "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+        rect((0, 0), stretch=True)], children=[corner, templates])
+    return [analytics, connectivity, console]
+
+
 # ---- the scene -----------------------------------------------------------------------------------
 scene = {
     "name": "Game",
@@ -1096,6 +1119,7 @@ scene = {
         town2(),
         group("Pathways", children=[pathway("path0", TOWN_X[0]), pathway("path1", TOWN_X[1]),
                                     pathway("path2", TOWN_X[1] + 14)]),
+        *services(),
     ],
 }
 

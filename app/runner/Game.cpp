@@ -6,7 +6,9 @@
 #include "app/runner/GameProtocol.h"
 #include "app/runner/Interrupt.h"
 #include "app/runner/ScriptRun.h"
+#include "app/runner/ServicesSetup.h"
 #include "engine/audio/AudioLibrary.h"
+#include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/scene/Scenes.h"
 #include "engine/store/Prefs.h"
@@ -26,12 +28,18 @@ Game::~Game() {
   world_->Quit();
   automation_.reset();
   world_.reset();
+  // The release-build silence (the debug manager's) belongs to this run, not to the process.
+  engine::Log::SetEnabled(true);
 }
 
-void Game::InstallPlatform() {
+std::optional<int> Game::InstallPlatform() {
   engine::DeviceSettings device;
   device.memoryMb = options_.memoryMb;
-  if (options_.devBuild) device.developmentBuild = true;
+  if (options_.devBuild) {
+    device.developmentBuild = true;
+  } else if (options_.releaseBuild) {
+    device.developmentBuild = false;
+  }
   // Headless runs are reproducible: connectivity is whatever the options say, never the host's.
   if (options_.offline) {
     device.reachability = engine::NetworkReachability::NotReachable;
@@ -46,10 +54,11 @@ void Game::InstallPlatform() {
   prefs.dataDir = options_.dataDir;
   world_->Emplace<engine::Prefs>(prefs);
   world_->Emplace<engine::WebClient>(world_->mainThread());
+  return InstallServices(*world_, options_, assets_);
 }
 
 std::optional<int> Game::Boot() {
-  InstallPlatform();
+  if (auto code = InstallPlatform()) return code;
   auto& scenes = world_->Emplace<engine::Scenes>(*world_);
   std::error_code ec;
   if (!assets_.empty() && std::filesystem::is_directory(assets_ + "/audio", ec)) {

@@ -29,7 +29,8 @@ class Game {
   const Options& options() const { return options_; }
 
  private:
-  void InstallPlatform();
+  // Returns an exit code on bad input (the services' configuration).
+  std::optional<int> InstallPlatform();
 
   Options options_;
   bool failureSaid_ = false;

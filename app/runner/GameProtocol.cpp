@@ -2,6 +2,7 @@
 
 #include "app/runner/GameCommands.h"
 #include "app/runner/GameInspectors.h"
+#include "app/runner/ServiceCommands.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/PrefsCommands.h"
 #include "engine/ui/Joystick.h"
@@ -25,6 +26,7 @@ Automation::Handler StoreCommand(engine::World& world, Command command) {
 void InstallGameProtocol(Automation& automation, engine::World& world) {
   AddGameInspectors(automation);
   AddGameCommands(automation, world);
+  AddServiceCommands(automation, world);
   automation.Register("prefs", "prefs KEY", StoreCommand(world, engine::PrefsGetCommand));
   automation.Register("prefs-set", "prefs-set KEY int|float|string VALUE",
                       StoreCommand(world, engine::PrefsSetCommand));

@@ -29,6 +29,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                         ->type_name("MB");
   cli.add_flag("--dev-build", o.devBuild, "Behave as a development build");
   cli.add_flag("--offline", o.offline, "Pretend there is no internet connection");
+  cli.add_option("--services", o.services,
+                 "Configuration of the outside services' stand-ins (default: "
+                 "assets/config/services.json)")
+      ->type_name("FILE");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

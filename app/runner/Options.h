@@ -20,8 +20,10 @@ struct Options {
   std::string assets;      // the assets folder; found next to the program when empty
   std::string screenshot;  // windowed: capture a PNG after --seconds and exit
   std::optional<int> memoryMb;
-  bool devBuild = false;
+  bool devBuild = false;      // --dev-build
+  bool releaseBuild = false;  // a release build even where the build type is Debug (tests)
   bool offline = false;
+  std::string services;  // the services' configuration instead of assets/config/services.json
 };
 
 // Parses argv. Returns an exit code to stop with (help printed: 0; bad arguments: 2), or
