@@ -263,6 +263,7 @@ bool PrefsDatabase::ReadAll(const RowVisitor& onRow, const BadRowVisitor& onBad)
 }
 
 bool PrefsDatabase::Step(sqlite3_stmt* statement, std::string_view what) {
+  if (checkpointer_) exclusiveMark_ = checkpointer_->ExclusiveMark();
   int rc = sqlite3_step(statement);
   bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
   if (!ok) {
@@ -283,8 +284,9 @@ void PrefsDatabase::SetSync(Durability durability) {
 
 WriteOutcome PrefsDatabase::LastOutcome() const {
   if (!IsLock(lastRc_)) return WriteOutcome::Failed;
-  return checkpointer_ && checkpointer_->HoldsWriterLock() ? WriteOutcome::Deferred
-                                                           : WriteOutcome::Locked;
+  return checkpointer_ && checkpointer_->HeldWriterLockSince(exclusiveMark_)
+             ? WriteOutcome::Deferred
+             : WriteOutcome::Locked;
 }
 
 WriteOutcome PrefsDatabase::Begin(Durability durability, std::chrono::milliseconds lockWait) {

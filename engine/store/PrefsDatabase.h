@@ -2,6 +2,7 @@
 // The SQLite file behind Prefs: opening with WAL, a version check, migrations and a quick check,
 // reading every row, and writing changes in transactions that never wait for a lock in a frame.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -123,6 +124,7 @@ class PrefsDatabase {
   bool inFrame_ = false;
   int journalPages_ = 0;  // journal size after the last commit
   int lastRc_ = 0;
+  std::uint64_t exclusiveMark_ = 0;  // the checkpointer's mark before the last step
   int migratedFrom_ = -1;
   PrefsStats stats_;
   std::string error_;

@@ -112,9 +112,9 @@ bool WalCheckpointer::Connect() {
 }
 
 bool WalCheckpointer::Exclusive(int mode) {
-  holdsWriterLock_.store(true);
+  exclusiveSeq_.fetch_add(1);
   int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, mode, nullptr, nullptr);
-  holdsWriterLock_.store(false);
+  exclusiveSeq_.fetch_add(1);
   return rc == SQLITE_OK;
 }
 

@@ -42,9 +42,14 @@ class WalCheckpointer {
   void Request(int pages);
   // Copies everything and empties the journal (after pause and quit); returns at once.
   void RequestTruncate();
-  // True while this thread runs a checkpoint that keeps writers out: a commit that finds the
-  // file locked then retries next frame, and nobody else is to blame.
-  bool HoldsWriterLock() const { return holdsWriterLock_.load(); }
+  // A commit that finds the file locked while this thread runs a checkpoint that keeps writers
+  // out retries next frame, and nobody else is to blame. Take a mark before the step; the lock
+  // was ours if such a checkpoint ran at any moment since, even if it has ended by now.
+  std::uint64_t ExclusiveMark() const { return exclusiveSeq_.load(); }
+  bool HeldWriterLockSince(std::uint64_t mark) const {
+    std::uint64_t now = exclusiveSeq_.load();
+    return now != mark || (now & 1U) != 0;
+  }
   // A RESTART has been asked for and not yet tried.
   bool RestartPending() const;
   // Blocks until every request made so far has been handled (tests and benchmarks).
@@ -76,7 +81,8 @@ class WalCheckpointer {
   // Written by the thread only; raised after a RESTART a reader held back, so that the next
   // try waits for the journal to grow again.
   std::atomic<int> restartAt_{kRestartPages};
-  std::atomic<bool> holdsWriterLock_{false};
+  // Odd while an exclusive checkpoint runs; raised on entry and on exit.
+  std::atomic<std::uint64_t> exclusiveSeq_{0};
   bool reported_ = false;
   sqlite::Connection db_;  // used by the thread only
   std::thread thread_;
