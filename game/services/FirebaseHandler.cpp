@@ -16,38 +16,35 @@ bool FirebaseHandler::connected() const {
   return _connectedObject && !_connectedObject->destroyed();
 }
 
-void FirebaseHandler::LogEvent(std::string_view eventName) {
+engine::SceneObject* FirebaseHandler::TakeConnection(std::string_view action, std::string_view what,
+                                                     std::string_view name) {
   if (!connected()) {
-    engine::Log::Warning("Logging Firebase Event through FirebaseHandler on " +
+    engine::Log::Warning(std::string(action) + " through FirebaseHandler on " +
                          gameObject().name() + " requires a Connection to be Established first");
-    return;
+    return nullptr;
   }
   engine::SceneObject* sender = _connectedObject.get();
   _connectedObject.reset();
   if (!FirebaseManager::Main) {
     engine::Log::Warning("FirebaseHandler on " + gameObject().name() +
-                         ": there is no FirebaseManager; event " + std::string(eventName) +
-                         " dropped");
-    return;
+                         ": there is no FirebaseManager; " + std::string(what) + " " +
+                         std::string(name) + " dropped");
+    return nullptr;
   }
-  FirebaseManager::Main->LogEvent(eventName, sender);
+  return sender;
+}
+
+void FirebaseHandler::LogEvent(std::string_view eventName) {
+  if (engine::SceneObject* sender = TakeConnection("Logging Firebase Event", "event", eventName)) {
+    FirebaseManager::Main->LogEvent(eventName, sender);
+  }
 }
 
 void FirebaseHandler::SetScreen(std::string_view screenName) {
-  if (!connected()) {
-    engine::Log::Warning("Setting Firebase Screen through FirebaseHandler on " +
-                         gameObject().name() + " requires a Connection to be Established first");
-    return;
+  if (engine::SceneObject* sender =
+          TakeConnection("Setting Firebase Screen", "screen", screenName)) {
+    FirebaseManager::Main->SetScreen(screenName, sender);
   }
-  engine::SceneObject* sender = _connectedObject.get();
-  _connectedObject.reset();
-  if (!FirebaseManager::Main) {
-    engine::Log::Warning("FirebaseHandler on " + gameObject().name() +
-                         ": there is no FirebaseManager; screen " + std::string(screenName) +
-                         " dropped");
-    return;
-  }
-  FirebaseManager::Main->SetScreen(screenName, sender);
 }
 
 ORCHARD_REFLECT(FirebaseHandler) {

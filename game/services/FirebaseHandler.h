@@ -17,6 +17,10 @@ class FirebaseHandler : public engine::Component {
   bool connected() const;
 
  private:
+  // The connected sender, used up; null (with a warning) without a connection or a sink.
+  engine::SceneObject* TakeConnection(std::string_view action, std::string_view what,
+                                      std::string_view name);
+
   engine::Ref<engine::SceneObject> _connectedObject;
 };
 
