@@ -163,10 +163,23 @@ void ActorManager::DoneShopping(Customer* customer) {
 }
 
 std::vector<RealEstateManager::CustomerGoal> ActorManager::RequestTasks() {
+  std::vector<RealEstateManager::CustomerGoal> list;
+  std::vector<RealEstateManager::CustomerGoal> spare;
+  RequestTasks(list, spare);
+  return list;
+}
+
+void ActorManager::RequestTasks(std::vector<RealEstateManager::CustomerGoal>& into,
+                                std::vector<RealEstateManager::CustomerGoal>& spare) {
   const int budget = random().Range(minBudget, maxBudget);
-  RealEstateManager* registry = Registry();
-  return registry ? registry->RandomCustomerGoals(budget)
-                  : std::vector<RealEstateManager::CustomerGoal>{};
+  if (RealEstateManager* registry = Registry()) {
+    registry->RandomCustomerGoals(budget, into, spare);
+    return;
+  }
+  while (!into.empty()) {
+    spare.push_back(std::move(into.back()));
+    into.pop_back();
+  }
 }
 
 RealEstate* ActorManager::RequestCheckout() {

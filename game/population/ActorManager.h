@@ -74,6 +74,9 @@ class ActorManager : public engine::Component {
 
   // ---- for customers ----
   std::vector<RealEstateManager::CustomerGoal> RequestTasks();
+  // The same into the customer's own list, reusing its storage (and `spare`'s).
+  void RequestTasks(std::vector<RealEstateManager::CustomerGoal>& into,
+                    std::vector<RealEstateManager::CustomerGoal>& spare);
   RealEstate* RequestCheckout();
   // The customer has paid: its place in town is free for the next release.
   void DoneShopping(Customer* customer);
