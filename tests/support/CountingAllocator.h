@@ -1,7 +1,8 @@
 #pragma once
 // Replaces the global allocation functions with ones that count every allocation, so tests and
 // benchmarks can show that steady play allocates nothing. Include from exactly one source file of
-// a test or benchmark binary; read the count before and after the work being measured.
+// a test or benchmark binary (its other files include AllocationCount.h); read the count before
+// and after the work being measured.
 //
 // Counted: every form of operator new (plain, array, nothrow, aligned) and, on glibc without a
 // sanitizer, the C allocation functions too (malloc, calloc, realloc, aligned_alloc,
@@ -9,7 +10,6 @@
 // (__libc_malloc...), so every block still comes from and returns to the one glibc heap, and the
 // functions left to glibc (malloc_usable_size, reallocarray's internals) stay consistent with
 // them. Sanitizers own malloc themselves; under one only operator new is counted.
-#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -28,14 +28,9 @@
 #define ORCHARD_COUNTS_MALLOC 1
 #endif
 
+#include "tests/support/AllocationCount.h"
+
 namespace orchard::testing {
-inline constinit std::atomic<long> allocationCount{0};
-inline long Allocations() {
-  return allocationCount.load(std::memory_order_relaxed);
-}
-inline void CountAllocation() {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
-}
 #ifdef ORCHARD_COUNTS_MALLOC
 inline constexpr bool kCountsMalloc = true;
 #else
