@@ -245,6 +245,10 @@ Box* Counter::MakeBox() {
 }
 
 void Counter::ReturnBox(Box& box) {
+  // A box retired twice must not be handed to two checkouts.
+  for (const engine::Ref<Box>& spare : spareBoxes_) {
+    if (spare.get() == &box) return;
+  }
   // Back where a fresh copy starts: at the root, with the template's rotation and scale (the
   // customer it rode on turned it).
   const engine::Transform* original = boxTemplate ? &boxTemplate->transform() : nullptr;

@@ -331,6 +331,8 @@ TEST_F(Counters, ABoxTakenHomeComesBackForTheNextCheckoutLookingNew) {
   EXPECT_EQ(box->Capacity(), 0);
   EXPECT_EQ(manager->PoolCapacity(), pooled + 5) << "its goods went back to the pool";
   EXPECT_EQ(counter.SpareBoxes(), 1u);
+  box->Retire();
+  EXPECT_EQ(counter.SpareBoxes(), 1u) << "retired twice, still one spare";
   world.Step();
 
   TestActor& second = MakeCustomer({ItemType::Apple_Fruit});
