@@ -105,7 +105,9 @@ class GoodsLoop {
       c.next = static_cast<std::size_t>(i);
       c.route = stallList;
     }
-    world.StepSeconds(20);  // the loop settles and the pools fill
+    // The loop settles and the pools and per-facility lists reach their working size: at ten
+    // times the town they still grow now and then after 20 s, and no more after two minutes.
+    world.StepSeconds(120);
   }
 
   engine::World world;
