@@ -105,7 +105,9 @@ class GoodsLoop {
       c.next = static_cast<std::size_t>(i);
       c.route = stallList;
     }
-    world.StepSeconds(20);  // the loop settles and the pools fill
+    // The loop settles and the pools and per-facility lists reach their working size: at ten
+    // times the town they still grow now and then after 20 s, hardly at all after two minutes.
+    world.StepSeconds(120);
   }
 
   engine::World world;
@@ -173,6 +175,31 @@ void BM_RandomCustomerGoals(benchmark::State& state) {
     benchmark::DoNotOptimize(town.registry->RandomCustomerGoals(60));
 }
 BENCHMARK(BM_RandomCustomerGoals);
+
+// The same list drawn into a customer's own one, as customers do: its storage is reused.
+void BM_RandomCustomerGoalsInto(benchmark::State& state) {
+  GoodsLoop town(1, 0, 0, 0);
+  for (int i = 0; i < 6; ++i) {
+    auto& stall = town.world.CreateObject("S").AddComponent<Warehouse>();
+    town.registry->Notify(stall, EstateInfo(i < 3   ? ItemType::Apple_Fruit
+                                            : i < 5 ? ItemType::Apple_Juice
+                                                    : ItemType::Apple_Jam,
+                                            false, false));
+  }
+  std::vector<RealEstateManager::CustomerGoal> list, spare;
+  const int budgets[] = {60, 8, 33};
+  for (int budget : budgets)
+    town.registry->RandomCustomerGoals(budget, list, spare);  // the lists reach their size
+  const long allocationsBefore = Allocations();
+  long calls = 0;
+  for (auto _ : state) {
+    town.registry->RandomCustomerGoals(budgets[calls++ % 3], list, spare);
+    benchmark::DoNotOptimize(list.data());
+  }
+  state.counters["allocs/list"] =
+      static_cast<double>(Allocations() - allocationsBefore) / static_cast<double>(calls);
+}
+BENCHMARK(BM_RandomCustomerGoalsInto);
 
 }  // namespace
 

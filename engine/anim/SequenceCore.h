@@ -31,7 +31,7 @@ class SequenceCore : public TweenCore {
   struct Entry {
     double at;
     std::shared_ptr<TweenCore> tween;  // or a callback
-    Action callback;
+    TweenCallback callback;
   };
   bool Editable() const;
   void RenderForward(double from, double to, bool entering, bool withCallbacks);

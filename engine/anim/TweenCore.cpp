@@ -24,11 +24,11 @@ float TweenCore::Eased(double progress) const {
   return EaseValue(settings.ease, p);
 }
 
-bool TweenCore::Call(const Action& action) {
-  if (!action) return !killed_;
+bool TweenCore::Call(const TweenCallback& callback) {
+  if (!callback) return !killed_;
   const std::uint64_t before = generation_;
-  Action copy = action;  // the callback may replace itself
-  copy();
+  const std::shared_ptr<const Action> running = callback.Hold();  // it may replace itself
+  (*running)();
   return generation_ == before && !killed_;
 }
 

@@ -3,6 +3,7 @@
 // tweens (property tweeners, sequences) only say how a moment of their content looks (Render).
 // Owned by the Tweens system or by the sequence the tween was added to; code holds Tween handles.
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/anim/Curve.h"
@@ -32,12 +33,28 @@ struct TweenSettings {
   std::optional<Curve> easeCurve;  // replaces the ease when set (evaluated over 0..1)
 };
 
+// A tween's callback, run without copying it: the action is shared, so running it costs no
+// allocation whatever it captures, and one that replaces itself while it runs stays alive until
+// it returns. Set from an Action (allocates once, when set).
+class TweenCallback {
+ public:
+  TweenCallback() = default;
+  TweenCallback(Action action)  // NOLINT: set from any Action, as the fields always were
+      : action_(action ? std::make_shared<const Action>(std::move(action)) : nullptr) {}
+  explicit operator bool() const { return action_ != nullptr; }
+  // Keeps the action alive for the caller while it runs.
+  std::shared_ptr<const Action> Hold() const { return action_; }
+
+ private:
+  std::shared_ptr<const Action> action_;
+};
+
 struct TweenCallbacks {
-  Action onStart;         // once, when it first plays after its delay
-  Action onUpdate;        // after every render
-  Action onStepComplete;  // at the end of each loop
-  Action onComplete;      // when the last loop ends
-  Action onRewind;        // when it gets back to its start (played backwards or rewound)
+  TweenCallback onStart;         // once, when it first plays after its delay
+  TweenCallback onUpdate;        // after every render
+  TweenCallback onStepComplete;  // at the end of each loop
+  TweenCallback onComplete;      // when the last loop ends
+  TweenCallback onRewind;        // when it gets back to its start (played backwards or rewound)
 };
 
 class TweenCore {
@@ -100,7 +117,7 @@ class TweenCore {
   // true when `from` lies before the start (first render, or after a rewind).
   virtual void Render(double from, double to, bool entering, bool withCallbacks) = 0;
   // Runs a callback; false when the tween was killed or restarted by it (stop rendering).
-  bool Call(const Action& action);
+  bool Call(const TweenCallback& callback);
   std::uint64_t generation() const { return generation_; }
 
  private:

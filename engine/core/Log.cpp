@@ -11,7 +11,10 @@ constexpr std::size_t kRingSize = 1000;
 
 struct LogState {
   std::mutex mutex;
-  std::deque<LogLine> ring;
+  // Circular once full: `oldest` is where the next line goes, reusing that line's storage, so
+  // a game that logs in steady play allocates nothing for it once the ring has come round.
+  std::vector<LogLine> ring;
+  std::size_t oldest = 0;
   std::map<int, Log::Sink> sinks;
   int nextSink = 1;
   std::atomic<bool> enabled{true};
@@ -39,15 +42,22 @@ const char* Prefix(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
   if (!s.enabled.load(std::memory_order_relaxed)) return;
-  LogLine line{level, std::string(text)};
   std::lock_guard lock(s.mutex);
+  LogLine* line = nullptr;
+  if (s.ring.size() < kRingSize) {
+    if (s.ring.empty()) s.ring.reserve(kRingSize);
+    line = &s.ring.emplace_back(LogLine{level, std::string(text)});
+  } else {
+    line = &s.ring[s.oldest];
+    s.oldest = (s.oldest + 1) % kRingSize;
+    line->level = level;
+    line->text.assign(text);
+  }
   if (s.echo.load(std::memory_order_relaxed)) {
-    std::fprintf(stderr, "%s%s\n", Prefix(level), line.text.c_str());
+    std::fprintf(stderr, "%s%s\n", Prefix(level), line->text.c_str());
   }
   for (auto& [id, sink] : s.sinks)
-    sink(line);
-  s.ring.push_back(std::move(line));
-  if (s.ring.size() > kRingSize) s.ring.pop_front();
+    sink(*line);
 }
 
 void Log::SetEnabled(bool enabled) {
@@ -63,14 +73,20 @@ void Log::SetEcho(bool echo) {
 std::vector<LogLine> Log::Recent(std::size_t max) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  std::size_t n = std::min(max, s.ring.size());
-  return {s.ring.end() - static_cast<std::ptrdiff_t>(n), s.ring.end()};
+  const std::size_t size = s.ring.size();
+  const std::size_t n = std::min(max, size);
+  std::vector<LogLine> lines;
+  lines.reserve(n);
+  for (std::size_t i = size - n; i < size; ++i)
+    lines.push_back(s.ring[(s.oldest + i) % size]);
+  return lines;
 }
 
 void Log::ClearRecent() {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   s.ring.clear();
+  s.oldest = 0;
 }
 
 int Log::AddSink(Sink sink) {

@@ -47,9 +47,13 @@ void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-  std::vector<T*> out;
-  CollectInChildren(out, includeInactive, true);
-  return out.empty() ? nullptr : out.front();
+  // The same walk as CollectInChildren, without a list: steady play looks things up this way.
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (T* t = GetComponent<T>()) return t;
+  for (Transform* child : transform_.children()) {
+    if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+  }
+  return nullptr;
 }
 
 template <class T>

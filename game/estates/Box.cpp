@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "game/estates/Counter.h"
 
 void Box::SetCapacity(int amount) {
   engine::Transform* slots = InventorySlots();
@@ -19,11 +20,8 @@ void Box::SetCapacity(int amount) {
     float y = 0;
     for (int made = 0; made < amount; made += 4) {
       y += offsets.y;
-      for (const glm::vec3& corner : corners) {
-        engine::SceneObject& space = world().CreateObject("Space", slots);
-        space.transform().SetLocalScale(glm::vec3(1.0f));
-        space.transform().SetLocalPosition({corner.x, y, corner.z});
-      }
+      for (const glm::vec3& corner : corners)
+        spareSlots().Take(*slots, "Space", {corner.x, y, corner.z});
     }
   }
   items().assign(static_cast<std::size_t>(Capacity()), {});
@@ -52,6 +50,25 @@ engine::Routine Box::GoTo(engine::Ref<engine::Transform> target) {
 
 void Box::Jiggle() {
   if (jiggleTween) jiggleTween->DORestart();
+}
+
+void Box::MadeBy(Counter& counter) {
+  maker_ = &counter;
+}
+
+void Box::Retire() {
+  ClearInventory();
+  gameObject().SetActive(false);
+  if (engine::Transform* slots = InventorySlots()) {
+    while (slots->ChildCount() > 0)
+      ParkTopSlot();
+  }
+  items().clear();
+  if (Counter* counter = maker_.get()) {
+    counter->ReturnBox(*this);
+  } else {
+    world().Destroy(&gameObject());
+  }
 }
 
 ORCHARD_REFLECT(Box) {

@@ -227,19 +227,48 @@ Box* Counter::MakeBox() {
     engine::Log::Error("Counter " + gameObject().Path() + ": no boxTemplate to pack into");
     return nullptr;
   }
-  engine::SceneObject* copy = world().Instantiate(boxTemplate->gameObject());
-  if (!copy) return nullptr;
-  copy->SetActive(true);
-  copy->transform().SetPosition(boxParent ? boxParent->position() : transform().position());
-  return copy->GetComponent<Box>();
+  // A spare box destroyed with something else (a scene unload) is simply gone.
+  while (!spareBoxes_.empty() && !spareBoxes_.back())
+    spareBoxes_.pop_back();
+  Box* box = nullptr;
+  if (!spareBoxes_.empty()) {
+    box = spareBoxes_.back().get();
+    spareBoxes_.pop_back();
+  } else if (engine::SceneObject* copy = world().Instantiate(boxTemplate->gameObject())) {
+    box = copy->GetComponent<Box>();
+    if (box) box->MadeBy(*this);
+  }
+  if (!box) return nullptr;
+  box->gameObject().SetActive(true);
+  box->transform().SetPosition(boxParent ? boxParent->position() : transform().position());
+  return box;
+}
+
+void Counter::ReturnBox(Box& box) {
+  // A box retired twice must not be handed to two checkouts.
+  for (const engine::Ref<Box>& spare : spareBoxes_) {
+    if (spare.get() == &box) return;
+  }
+  // Back where a fresh copy starts: at the root, with the template's rotation and scale (the
+  // customer it rode on turned it).
+  const engine::Transform* original = boxTemplate ? &boxTemplate->transform() : nullptr;
+  box.transform().SetParent(nullptr, false);
+  box.transform().SetLocalRotation(original ? original->localRotation() : glm::quat(1, 0, 0, 0));
+  box.transform().SetLocalScale(original ? original->localScale() : glm::vec3(1.0f));
+  spareBoxes_.emplace_back(&box);
+}
+
+void Counter::OnDestroy() {
+  for (const engine::Ref<Box>& box : spareBoxes_) {
+    if (box) world().Destroy(&box->gameObject());
+  }
+  spareBoxes_.clear();
 }
 
 void Counter::AbandonCheckout(Box* box) {
   engine::Log::Warning("Counter " + gameObject().Path() + ": customer gone mid-checkout");
   itemHolder.clear();
-  if (!box) return;
-  box->RelinquishItems();
-  world().Destroy(&box->gameObject());
+  if (box) box->Retire();
 }
 
 ORCHARD_REFLECT(Counter) {

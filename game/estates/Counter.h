@@ -53,7 +53,12 @@ class Counter : public RealEstate {
   // Only the player's link really ends here; the crowd never changes.
   void ConcludeLink(Actor& actor) override;
 
+  // Takes back a box whose customer has gone (Box::Retire); the next checkout packs into it.
+  void ReturnBox(Box& box);
+  std::size_t SpareBoxes() const { return spareBoxes_.size(); }
+
   void Start() override;
+  void OnDestroy() override;
 
  private:
   engine::Routine ProvideToActor(engine::Ref<Actor> actor);
@@ -65,6 +70,7 @@ class Counter : public RealEstate {
   Item* NextCashItem();
   // Sends one cash item from the customer's pocket to the pile, or counts it as extra.
   void SendToPile(Item& c, Actor& actor);
+  // A box at boxParent: a spare one when there is one, else a new copy of boxTemplate.
   Box* MakeBox();
   // Cuts a checkout whose customer is gone: the box and the unpaid goods go back to the pool.
   void AbandonCheckout(Box* box);
@@ -73,4 +79,6 @@ class Counter : public RealEstate {
   engine::Transform& PocketOf(Actor& actor);
 
   std::vector<engine::Ref<Item>> pay_;  // cash of the good being paid, reused
+  // Boxes back from their customers, inactive, each looking as a fresh copy of boxTemplate.
+  std::vector<engine::Ref<Box>> spareBoxes_;
 };

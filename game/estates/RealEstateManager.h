@@ -15,6 +15,7 @@
 #include "game/estates/RealEstate.h"
 #include "game/estates/Refillable.h"
 #include "game/estates/Township.h"
+#include "game/package/Random.h"
 
 class RealEstateManager : public engine::Component {
  public:
@@ -51,6 +52,10 @@ class RealEstateManager : public engine::Component {
   void Notify(RealEstate& realEstate, EstateInfo estateInfo);
   int AvailableStalls() const;
   std::vector<CustomerGoal> RandomCustomerGoals(int budget);
+  // The same into a list the caller keeps: its entries and their stall lists are reused, and
+  // entries a shorter list does not need wait in `spare`, so steady play allocates nothing.
+  void RandomCustomerGoals(int budget, std::vector<CustomerGoal>& into,
+                           std::vector<CustomerGoal>& spare);
   void NeedRefill(Refillable otherRefillable);
   RefillTask DestinationToRefill();
   // The same into a task the caller keeps, so that steady play allocates nothing.
@@ -74,6 +79,13 @@ class RealEstateManager : public engine::Component {
   void RePopulateCustomers();
   void AddCustomerEstate(ItemType type, RealEstate& realEstate);
   void SortRefills();
+  // Makes `into` hold `count` entries, moving entries between it and `spare`.
+  static void KeepGoals(std::vector<CustomerGoal>& into, std::vector<CustomerGoal>& spare,
+                        std::size_t count);
 
   std::vector<float> refillFills_;  // scratch of SortRefills
+  // Scratch of RandomCustomerGoals.
+  std::vector<ItemType> goalKinds_;
+  std::vector<std::pair<ItemType, int>> goalCounts_;
+  TorvaskAssets::Random<ItemType> goalPicker_{{}, {}};
 };

@@ -116,11 +116,8 @@ void Actor::IncreaseCapacity(int amount) {
   amount -= kept;
   engine::Transform* slots = InventorySlots();
   if (!slots || amount <= 0) return;
-  for (int i = 0; i < amount; ++i) {
-    engine::SceneObject& slot = world().CreateObject("New Space", slots);
-    slot.transform().SetLocalPosition(glm::vec3(0.0f));
-    slot.transform().SetLocalScale(glm::vec3(1.0f));
-  }
+  for (int i = 0; i < amount; ++i)
+    spareSlots().Take(*slots, "New Space", glm::vec3(0.0f));
   items().resize(static_cast<std::size_t>(Capacity()));
 }
 

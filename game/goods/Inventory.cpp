@@ -191,18 +191,23 @@ int Inventory::ForsakeItemsUnder(engine::Transform& slot) {
   return static_cast<int>(found.size());
 }
 
+void Inventory::ParkTopSlot() {
+  engine::Transform* slots = InventorySlots();
+  if (!slots || slots->ChildCount() == 0) return;
+  engine::Transform* slot = slots->Child(slots->ChildCount() - 1);
+  ForsakeItemsUnder(*slot);
+  spareSlots_.Park(*slot, transform());
+}
+
 void Inventory::DeepCleanInventory() {
   ClearInventory();
   engine::Transform* slots = InventorySlots();
   if (slots) {
     // Detached at once so Capacity agrees with the one-entry array straight away; anything
-    // left on a slot goes back to the pool rather than down with it.
-    while (slots->ChildCount() > 1) {
-      engine::Transform* slot = slots->Child(slots->ChildCount() - 1);
-      ForsakeItemsUnder(*slot);
-      slot->SetParent(nullptr);
-      world().Destroy(&slot->gameObject());
-    }
+    // left on a slot goes back to the pool rather than away with it. The slots are kept for
+    // the next trip's growth.
+    while (slots->ChildCount() > 1)
+      ParkTopSlot();
   }
   itemsMade_ = true;
   _items.assign(1, {});

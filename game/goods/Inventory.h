@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/goods/ItemType.h"
+#include "game/goods/SlotReserve.h"
 
 class Item;
 class RealEstate;
@@ -67,6 +68,10 @@ class Inventory : public engine::Component {
   void CloseGap(int gap);
   // Returns every Item found under `slot` to the pool; how many there were.
   int ForsakeItemsUnder(engine::Transform& slot);
+  // Slots taken off this stack, kept for the next growth (see SlotReserve).
+  SlotReserve& spareSlots() { return spareSlots_; }
+  // Takes the top slot off the stack into spareSlots, its goods back to the pool first.
+  void ParkTopSlot();
 
  private:
   friend class InventoryInspector;
@@ -76,6 +81,7 @@ class Inventory : public engine::Component {
   Item* AfterRemoval(Item* item);
 
   std::vector<engine::Ref<Item>> _items;
+  SlotReserve spareSlots_;
   bool itemsMade_ = false;
   bool slotsLookedUp_ = false;
 };

@@ -1,6 +1,7 @@
 #include "game/population/ActorManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -99,7 +100,11 @@ void ActorManager::CalculateCustomers() {
 
 void ActorManager::LiberateCustomer() {
   std::erase_if(enslavedCustomers, [](const engine::Ref<Customer>& c) { return !c; });
-  if (enslavedCustomers.empty()) BringCustomer();
+  if (enslavedCustomers.empty()) {
+    BringCustomer();
+    // The pool was owed this one: the top-up makes one fewer.
+    if (owedCustomers_ > 0 && !enslavedCustomers.empty()) --owedCustomers_;
+  }
   if (enslavedCustomers.empty()) return;  // no template: BringCustomer said why
   Customer* customer = enslavedCustomers.front().get();
   enslavedCustomers.pop_front();
@@ -127,15 +132,45 @@ void ActorManager::EnslaveCustomer(Customer* customer) {
 void ActorManager::RePopulateCustomers() {
   CalculateCustomers();
   const int missing = allowedCustomers - static_cast<int>(enslavedCustomers.size()) -
-                      static_cast<int>(liberatedCustomers.size());
-  for (int i = 0; i < missing; ++i) {
+                      static_cast<int>(liberatedCustomers.size()) - owedCustomers_;
+  if (missing > 0) owedCustomers_ += missing;
+  if (owedCustomers_ <= 0) return;
+  if (!gameObject().activeInHierarchy()) {
+    // No routine can run here: the whole pool at once.
+    MakeOwedCustomers(std::numeric_limits<int>::max());
+    return;
+  }
+  if (MakeOwedCustomers(kCustomersMadePerFrame) && owedCustomers_ > 0 && !topUp_.running())
+    topUp_ = StartRoutine(TopUpPool(), "ActorManager.TopUpPool");
+}
+
+engine::Routine ActorManager::TopUpPool() {
+  while (owedCustomers_ > 0) {
+    co_await engine::NextFrame();
+    if (!MakeOwedCustomers(kCustomersMadePerFrame)) co_return;
+  }
+}
+
+bool ActorManager::MakeOwedCustomers(int most) {
+  const std::uint64_t frame = time().frameCount();
+  if (madeFrame_ != frame) {
+    madeFrame_ = frame;
+    madeThisFrame_ = 0;
+  }
+  while (owedCustomers_ > 0 && madeThisFrame_ < most) {
     Customer* customer = MakeCustomer();
-    if (!customer) return;
+    if (!customer) {
+      owedCustomers_ = 0;  // MakeCustomer said why; nothing more can be made
+      return false;
+    }
+    --owedCustomers_;
+    ++madeThisFrame_;
     engine::SceneObject& object = customer->gameObject();
     object.SetStatic(true);
     object.SetActive(false);
     enslavedCustomers.push_back(customer);
   }
+  return true;
 }
 
 Customer* ActorManager::MakeCustomer() {
@@ -163,10 +198,23 @@ void ActorManager::DoneShopping(Customer* customer) {
 }
 
 std::vector<RealEstateManager::CustomerGoal> ActorManager::RequestTasks() {
+  std::vector<RealEstateManager::CustomerGoal> list;
+  std::vector<RealEstateManager::CustomerGoal> spare;
+  RequestTasks(list, spare);
+  return list;
+}
+
+void ActorManager::RequestTasks(std::vector<RealEstateManager::CustomerGoal>& into,
+                                std::vector<RealEstateManager::CustomerGoal>& spare) {
   const int budget = random().Range(minBudget, maxBudget);
-  RealEstateManager* registry = Registry();
-  return registry ? registry->RandomCustomerGoals(budget)
-                  : std::vector<RealEstateManager::CustomerGoal>{};
+  if (RealEstateManager* registry = Registry()) {
+    registry->RandomCustomerGoals(budget, into, spare);
+    return;
+  }
+  while (!into.empty()) {
+    spare.push_back(std::move(into.back()));
+    into.pop_back();
+  }
 }
 
 RealEstate* ActorManager::RequestCheckout() {

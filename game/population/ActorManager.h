@@ -74,13 +74,22 @@ class ActorManager : public engine::Component {
 
   // ---- for customers ----
   std::vector<RealEstateManager::CustomerGoal> RequestTasks();
+  // The same into the customer's own list, reusing its storage (and `spare`'s).
+  void RequestTasks(std::vector<RealEstateManager::CustomerGoal>& into,
+                    std::vector<RealEstateManager::CustomerGoal>& spare);
   RealEstate* RequestCheckout();
   // The customer has paid: its place in town is free for the next release.
   void DoneShopping(Customer* customer);
   // Deactivates the customer, parks it at an entrance and adds it to the back of the pool.
   void EnslaveCustomer(Customer* customer);
   // Heard from the registry when a facility registers: pools enough customers for the new cap.
+  // At most kCustomersMadePerFrame are made in one frame; the rest follow in the next frames.
   void RePopulateCustomers();
+  // Copying a customer costs tens of microseconds: a town whose stalls all register in one
+  // frame (the first after loading) spreads its pool over a few frames instead of hitching.
+  static constexpr int kCustomersMadePerFrame = 8;
+  // Customers the pool is still owed by RePopulateCustomers, made in the coming frames.
+  int OwedCustomers() const { return owedCustomers_; }
 
   void CalculateCustomers();
   void LiberateCustomer();
@@ -138,6 +147,10 @@ class ActorManager : public engine::Component {
  private:
   engine::Routine StartUp();
   engine::Routine ReleaseCustomers();
+  engine::Routine TopUpPool();
+  // Makes owed customers until this frame has made `most`; false when none can be made (no
+  // template).
+  bool MakeOwedCustomers(int most);
   // A fresh customer copied from the template under customerParent, owned by this manager.
   Customer* MakeCustomer();
   RealEstateManager* Registry() const;
@@ -166,5 +179,9 @@ class ActorManager : public engine::Component {
   std::vector<engine::Ref<Worker>> hired_;  // regular workers this manager sent in
   engine::Ref<Worker> superWorker_;         // the super worker at work, if any
   bool workersWoken_ = false;
+  int owedCustomers_ = 0;
+  std::uint64_t madeFrame_ = 0;  // the frame madeThisFrame_ counts
+  int madeThisFrame_ = 0;
+  engine::RoutineHandle topUp_;
   mutable std::vector<std::string> reported_;  // bad stored values already reported
 };

@@ -45,15 +45,24 @@ void Customer::BeginShopping() {
   if (!actorManager) {
     engine::Log::Error("Customer '" + gameObject().Path() + "' has no actor manager to shop for");
   }
-  ShopFor(actorManager ? actorManager->RequestTasks() : std::vector<Task>{});
+  if (actorManager) {
+    actorManager->RequestTasks(tasks, spareTasks_);
+  } else {
+    tasks.clear();
+  }
+  StartTrip();
 }
 
 void Customer::ShopFor(std::vector<Task> list) {
+  tasks = std::move(list);
+  StartTrip();
+}
+
+void Customer::StartTrip() {
   if (pathAgent) pathAgent->SetEnabled(true);
   if (animator) animator->SetLayerWeight(FLYING_LAYER, 0);
   customerState = CustomerState::Shopping;
   taskIndex = 0;
-  tasks = std::move(list);
   notFirstTask = false;
   ExecuteNextTask();
 }

@@ -71,6 +71,8 @@ class Customer : public Actor {
   void Update() override;
 
  private:
+  // The trip's start once `tasks` holds its list.
+  void StartTrip();
   void ExecuteNextTask();
   void PickNextStall();
   void MakeRoomFor(int count);
@@ -80,4 +82,5 @@ class Customer : public Actor {
   engine::Routine PoseBlend();
 
   std::vector<RealEstate*> picks_;  // scratch of PickNextStall, kept for its storage
+  std::vector<Task> spareTasks_;    // entries of longer earlier lists, kept for their storage
 };

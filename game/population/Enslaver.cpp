@@ -20,9 +20,7 @@ void Enslaver::OnTriggerEnter(engine::Collider& other) {
     engine::Log::Warning("Enslaver: customer '" + customer->gameObject().Path() +
                          "' has no actor manager to return to");
   }
-  // The box went inactive with its customer; its goods still go back to the pool.
-  if (box) {
-    box->ClearInventory();
-    Destroy(&box->gameObject());
-  }
+  // The box went inactive with its customer; its goods still go back to the pool, and the box
+  // to the counter that made it.
+  if (box) box->Retire();
 }

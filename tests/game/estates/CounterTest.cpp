@@ -10,6 +10,7 @@
 #include "game/economy/balance/FinanceMinister.h"
 #include "game/estates/Box.h"
 #include "game/estates/Counter.h"
+#include "tests/support/AllocationCount.h"
 
 namespace {
 
@@ -304,6 +305,100 @@ TEST_F(Counters, ACustomerGoneMidCheckoutLeavesNoBoxAndTheQueueMovesOn) {
   EXPECT_EQ(WaitingCash(), 0) << "unsent cash went back to the pool";
   EXPECT_EQ(world.FindObjectsOfType<Box>().size(), 1u) << "only the served customer's box";
   EXPECT_TRUE(counter.itemHolder.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// What a leaving customer's box goes through at the town's exit (the Enslaver's part).
+TEST_F(Counters, ABoxTakenHomeComesBackForTheNextCheckoutLookingNew) {
+  Counter& counter = MakeCounter(40, 0, true);
+  TestActor& first =
+      MakeCustomer({ItemType::Apple_Fruit, ItemType::Apple_Fruit, ItemType::Apple_Fruit,
+                    ItemType::Apple_Fruit, ItemType::Apple_Jam});
+  first.Link(counter);
+  ASSERT_TRUE(StepUntilServed(first));
+  Box* box = world.FindObjectOfType<Box>();
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->Capacity(), 8) << "five goods: two layers";
+  first.transform().Rotate({0, 90, 0});  // the customer turns and walks home with it
+  const int pooled = manager->PoolCapacity();
+
+  box->Retire();
+  EXPECT_FALSE(box->gameObject().activeSelf());
+  EXPECT_EQ(box->transform().parent(), nullptr);
+  EXPECT_EQ(box->Capacity(), 0);
+  EXPECT_EQ(manager->PoolCapacity(), pooled + 5) << "its goods went back to the pool";
+  EXPECT_EQ(counter.SpareBoxes(), 1u);
+  box->Retire();
+  EXPECT_EQ(counter.SpareBoxes(), 1u) << "retired twice, still one spare";
+  world.Step();
+
+  TestActor& second = MakeCustomer({ItemType::Apple_Fruit});
+  second.Link(counter);
+  ASSERT_TRUE(StepUntilServed(second));
+  EXPECT_EQ(world.FindObjectOfType<Box>(), box) << "the same box, not a new copy";
+  EXPECT_EQ(world.FindObjectsOfType<Box>(true).size(), 2u) << "the template and the one box";
+  EXPECT_EQ(counter.SpareBoxes(), 0u);
+  EXPECT_EQ(box->transform().parent(), second.BoxHolder());
+  ASSERT_EQ(box->Capacity(), 4) << "one good: one layer, as a fresh box";
+  const glm::vec3 o = box->offsets;
+  const glm::vec3 expected[] = {
+      {o.x, o.y, o.z}, {o.x, o.y, -o.z}, {-o.x, o.y, o.z}, {-o.x, o.y, -o.z}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(box->InventorySlots()->Child(i)->localPosition(), expected[i]) << i;
+    EXPECT_TRUE(box->InventorySlots()->Child(i)->gameObject().activeSelf()) << i;
+  }
+  EXPECT_EQ(box->FreeSpaces(), 3) << "its one good packed into the bottom slot";
+  EXPECT_EQ(box->transform().rotation(), counter.boxTemplate->transform().rotation())
+      << "the turn it took with the first customer is gone";
+}
+
+TEST_F(Counters, ACounterGoingTakesItsSpareBoxesWithIt) {
+  Counter& counter = MakeCounter(40, 0, true);
+  TestActor& customer = MakeCustomer({ItemType::Apple_Fruit});
+  customer.Link(counter);
+  ASSERT_TRUE(StepUntilServed(customer));
+  engine::Ref<Box> box = world.FindObjectOfType<Box>();
+  box->Retire();
+  world.Destroy(&counter.gameObject());
+  world.Step();
+  EXPECT_FALSE(box) << "no box is left behind, inactive, for nobody";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Counters, CheckoutsAllocateNothingOnceTheirPoolsAreWarm) {
+  Counter& counter = MakeCounter(12, 0, true);
+  TestActor& customer = MakeCustomer({ItemType::Apple_Fruit, ItemType::Apple_Jam});
+  customer.trace.reserve(64);
+  auto trip = [&] {
+    customer.trace.clear();
+    customer.Link(counter);
+    ASSERT_TRUE(StepUntilServed(customer));
+    Box* box = customer.BoxHolder()->gameObject().GetComponentInChildren<Box>();
+    ASSERT_NE(box, nullptr);
+    box->Retire();  // the customer reached the town's exit
+    Fill(customer, 1, ItemType::Apple_Fruit);
+    Fill(customer, 1, ItemType::Apple_Jam);
+    world.StepSeconds(0.5);  // the last cash lands; the pile is full, the rest vanishes
+  };
+  for (int i = 0; i < 6; ++i)
+    trip();  // the pile fills, the pools and lists reach their working size
+  // Every checkout logs "Alas! Here we are" as its customer concludes: once the log's ring has
+  // come round, a line reuses the storage of the oldest.
+  engine::Log::SetEcho(false);
+  for (int i = 0; i < 1000; ++i)
+    engine::Log::Info("a line of the log's first round, longer than the checkout's warning");
+  engine::Log::SetEcho(true);
+  const long before = orchard::testing::Allocations();
+  for (int i = 0; i < 10; ++i)
+    trip();
+  EXPECT_EQ(orchard::testing::Allocations() - before, 0);
+  EXPECT_GT(counter.extraCash, 0) << "the surplus path ran too";
 }
 
 }  // namespace

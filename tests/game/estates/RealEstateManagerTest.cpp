@@ -1,5 +1,6 @@
 // The town's registry: ownership per town key, the facilities' reports, refill requests
 // emptiest first, worker tasks, and shopping lists drawn from a budget.
+#include <array>
 #include <map>
 
 #include "EstatesWorld.h"
@@ -9,6 +10,7 @@
 #include "game/estates/Manufacturer.h"
 #include "game/estates/Stockroom.h"
 #include "game/estates/Warehouse.h"
+#include "tests/support/AllocationCount.h"
 
 namespace {
 
@@ -179,6 +181,34 @@ TEST_F(Registry, ListsGroupKindsInTheOrderTheyWereFirstDrawn) {
     EXPECT_GT(spent, 60 - 8) << "stops only when the cheapest is out of reach";
     EXPECT_LT(spent, 60 + 10);
   }
+}
+
+TEST_F(Registry, ACustomersOwnListGetsTheSameDrawsAndKeepsItsStorage) {
+  Stall(ItemType::Apple_Fruit, 4, 4);
+  Stall(ItemType::Apple_Juice, 4, 4);
+  Stall(ItemType::Apple_Juice, 4, 4);
+  Stall(ItemType::Apple_Jam, 4, 4);
+  const std::array budgets{60, 8, 7, 33, 100};
+  std::vector<RealEstateManager::CustomerGoal> list, spare;
+  for (int i = 0; i < 100; ++i) {
+    const int budget = budgets[static_cast<std::size_t>(i) % budgets.size()];
+    world.random().Seed(static_cast<std::uint64_t>(i));
+    const auto expected = registry->RandomCustomerGoals(budget);
+    world.random().Seed(static_cast<std::uint64_t>(i));
+    registry->RandomCustomerGoals(budget, list, spare);
+    ASSERT_EQ(list.size(), expected.size()) << "budget " << budget;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      EXPECT_EQ(list[k].first, expected[k].first);
+      EXPECT_EQ(list[k].second, expected[k].second);
+    }
+  }
+  EXPECT_LE(list.size() + spare.size(), 3u) << "one entry per kind at most, none dropped";
+
+  const long before = orchard::testing::Allocations();
+  for (int i = 0; i < 500; ++i)
+    registry->RandomCustomerGoals(budgets[static_cast<std::size_t>(i) % budgets.size()], list,
+                                  spare);
+  EXPECT_EQ(orchard::testing::Allocations() - before, 0) << "entries and stall lists reused";
 }
 
 // ---- ownership --------------------------------------------------------------------------------

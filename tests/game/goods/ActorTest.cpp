@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GoodsWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -76,6 +78,44 @@ TEST_F(ActorWorld, ShrinkingPoolsTheTopItemsAtTheEndOfTheFrame) {
     EXPECT_FALSE(held[i]->gameObject().activeSelf()) << i;
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(player.items()[static_cast<std::size_t>(i)].get(), held[i]);
+}
+
+TEST_F(ActorWorld, APooledStackGrowsAgainFromTheSlotsItGaveUp) {
+  TestActor& customer = MakeActor("Customer", 1);
+  customer.AdjustCapacity(4);
+  std::vector<engine::Transform*> grown;
+  for (int i = 1; i < 4; ++i) {
+    engine::Transform* slot = customer.InventorySlots()->Child(i);
+    slot->SetLocalPosition({0, 0.5f * static_cast<float>(i), 0});  // laid out for its goods
+    slot->SetLocalScale(glm::vec3(2.0f));
+    grown.push_back(slot);
+  }
+  Item* left = Place(customer, 3, ItemType::Apple_Jam);
+  const int pooled = manager->PoolCapacity();
+
+  customer.DeepCleanInventory();  // back into the pool at the end of a trip
+  EXPECT_EQ(customer.Capacity(), 1);
+  EXPECT_EQ(manager->PoolCapacity(), pooled + 1) << "the good on a slot goes back to the pool";
+  EXPECT_FALSE(left->gameObject().activeSelf());
+  world.Step();
+  customer.AdjustCapacity(3);  // the next trip
+  ASSERT_EQ(customer.Capacity(), 3);
+  int spare = 0;  // parked under the customer itself, inactive
+  for (int i = 0; i < customer.transform().ChildCount(); ++i) {
+    const engine::SceneObject& child = customer.transform().Child(i)->gameObject();
+    spare += child.name() == "New Space" && !child.activeSelf();
+  }
+  EXPECT_EQ(spare, 1) << "of the three given up, two came back and one waits";
+  for (int i = 1; i < 3; ++i) {
+    engine::Transform* slot = customer.InventorySlots()->Child(i);
+    EXPECT_NE(std::find(grown.begin(), grown.end(), slot), grown.end()) << i;
+    EXPECT_TRUE(slot->gameObject().activeSelf()) << i;
+    EXPECT_EQ(slot->localPosition(), glm::vec3(0.0f)) << "as a new slot: " << i;
+    EXPECT_EQ(slot->localScale(), glm::vec3(1.0f)) << i;
+    EXPECT_EQ(slot->gameObject().name(), "New Space");
+  }
+  EXPECT_EQ(customer.items().size(), 3u);
+  EXPECT_EQ(customer.FreeSpaces(), 3);
 }
 
 TEST_F(ActorWorld, ChangesWithinOneFrameEndAtTheLastRequestedCapacity) {

@@ -75,6 +75,33 @@ TEST_F(ActorManagerTown, RegisteringStallsPoolsInactiveStaticCustomersAhead) {
   EXPECT_EQ(manager->enslavedCustomers.size(), 8u) << "only the missing two are added";
 }
 
+TEST_F(ActorManagerTown, AWholeTownRegisteringAtOncePoolsItsCustomersOverAFewFrames) {
+  manager->customersPerStall = 5;  // four stalls: twenty customers, more than a frame makes
+  static_assert(ActorManager::kCustomersMadePerFrame == 8);
+  for (const std::size_t pooled : {8u, 16u, 20u, 20u}) {
+    world.Step();
+    EXPECT_EQ(manager->enslavedCustomers.size(), pooled);
+  }
+  EXPECT_EQ(manager->OwedCustomers(), 0);
+  EXPECT_EQ(manager->customerParent->ChildCount(), 20) << "no customer made twice";
+  for (const auto& c : manager->enslavedCustomers) {
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c->gameObject().activeSelf());
+    EXPECT_TRUE(c->gameObject().isStatic());
+  }
+}
+
+TEST_F(ActorManagerTown, AReleaseBeforeThePoolIsWholeTakesAnOwedCustomer) {
+  manager->customersPerStall = 5;
+  world.Step();  // eight made, twelve owed
+  ASSERT_EQ(manager->OwedCustomers(), 12);
+  manager->enslavedCustomers.clear();  // as if eight had been released already
+  manager->LiberateCustomer();
+  EXPECT_EQ(manager->OwedCustomers(), 11) << "the one made for the release was owed";
+  world.StepFrames(3);
+  EXPECT_EQ(manager->customerParent->ChildCount(), 20);
+}
+
 TEST_F(ActorManagerTown, NothingIsReleasedUntilCustomersAreAllowed) {
   world.StepSeconds(5);
   EXPECT_EQ(InTown(), 0);
