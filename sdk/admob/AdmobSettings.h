@@ -25,7 +25,7 @@ struct ConsentSettings {
   std::string dismissError;  // non-empty: the dismissal reports it
   // Headless: "accept", "decline", or "none" (the form waits for automation).
   int answer = 0;
-  double answerAfterSeconds = 1.0;
+  double answerAfterSeconds = 0;  // headless: at once, so a script barely waits on the form
   std::string text =
       "Orchard Market and its ad partners use data from your device to show you ads and to "
       "measure them. Do you agree?";
