@@ -92,7 +92,7 @@ void AppOpenedAd::LoadAppOpenAd(int adIndex, bool reload, engine::Action onAdReq
     }
     engine::Log::Info("Loading App Open Ad at Index : " + std::to_string(adIndex) +
                       " with ID : " + IdOf(adIndex));
-    LoadUnit(adIndex, true, reload, std::move(c));
+    LoadUnit(adIndex, true, reload, c);
     return;
   }
   if (!InRange(_adIDIndex)) _adIDIndex = 0;
@@ -123,10 +123,10 @@ void AppOpenedAd::LoadAppOpenAd(int adIndex, bool reload, engine::Action onAdReq
              Then(c.onAdClose, again),
              c.onViewSuccess,
              Then(c.onViewFail, again)};
-  LoadUnit(i, false, false, std::move(unit));
+  LoadUnit(i, false, false, unit);
 }
 
-void AppOpenedAd::LoadUnit(int i, bool retry, bool reload, Seven c) {
+void AppOpenedAd::LoadUnit(int i, bool retry, bool reload, const Seven& c) {
   AdManager* m = AdManager::Main;
   if (!m || !InRange(i)) return;
   AppOpenAdUnit& u = _appOpenAdUnits[static_cast<std::size_t>(i)];
@@ -217,20 +217,20 @@ void AppOpenedAd::ShowBanners(bool show) {
   if (AdManager* m = AdManager::Main) m->ToggleBannerAd(-1, show);
 }
 
-void AppOpenedAd::ShowAppOpenAd(int adIndex, engine::Action onShow, engine::Action onAdNotAvailable,
-                                engine::Action onViewFail, engine::Action onAdOpen,
-                                engine::Action onAdClose) {
+void AppOpenedAd::ShowAppOpenAd(int adIndex, const engine::Action& onShow,
+                                const engine::Action& onAdNotAvailable,
+                                const engine::Action& onViewFail, const engine::Action& onAdOpen,
+                                const engine::Action& onAdClose) {
   int index = adIndex < 0 ? _lastAdIndex : adIndex;
   if (Showable(0)) index = 0;  // unit 0 is preferred whenever it holds an ad
   engine::Log::Info("Showing App Open ad at index : " + std::to_string(index) +
                     " with ID : " + IdOf(index));
-  ShowUnit(index, std::move(onShow), std::move(onAdNotAvailable), std::move(onViewFail),
-           std::move(onAdOpen), std::move(onAdClose));
+  ShowUnit(index, onShow, onAdNotAvailable, onViewFail, onAdOpen, onAdClose);
 }
 
-void AppOpenedAd::ShowUnit(int i, engine::Action onShow, engine::Action onAdNotAvailable,
-                           engine::Action onViewFail, engine::Action onAdOpen,
-                           engine::Action onAdClose) {
+void AppOpenedAd::ShowUnit(int i, const engine::Action& onShow,
+                           const engine::Action& onAdNotAvailable, const engine::Action& onViewFail,
+                           const engine::Action& onAdOpen, const engine::Action& onAdClose) {
   AdManager* m = AdManager::Main;
   if (!m || !Showable(i)) {
     engine::Log::Warning("App Open Ad Not Ready");

@@ -72,7 +72,7 @@ void BannerAd::LoadBannerAd(int adIndex, engine::Action onAdRequested, engine::A
     }
     engine::Log::Info("Loading Banner Ad at Index : " + std::to_string(adIndex) +
                       " with ID : " + IdOf(adIndex));
-    LoadUnit(adIndex, true, false, std::move(c));
+    LoadUnit(adIndex, true, false, c);
     return;
   }
   if (!InRange(_adIDIndex)) _adIDIndex = 0;
@@ -114,7 +114,7 @@ void BannerAd::CollapsibleBannerAd(int adIndex, engine::Action onAdRequested,
                 std::move(onViewSuccess)});
 }
 
-void BannerAd::LoadUnit(int i, bool reload, bool collapsible, Four c) {
+void BannerAd::LoadUnit(int i, bool reload, bool collapsible, const Four& c) {
   AdManager* m = AdManager::Main;
   if (!m || !InRange(i)) return;
   BannerAdUnit& u = _bannerAdUnits[static_cast<std::size_t>(i)];
