@@ -35,6 +35,7 @@ BannerView::~BannerView() {
 void BannerView::LoadAd(const AdRequest& request) {
   auto core = core_.lock();
   if (!core || destroyed_) return;
+  answered_ = false;
   Record extras = Record::object();
   for (const auto& [k, v] : request.Extras) {
     extras[k] = v;
@@ -57,6 +58,7 @@ void BannerView::LoadAd(const AdRequest& request) {
 }
 
 void BannerView::Loaded(bool filled, const std::string& error) {
+  answered_ = true;
   auto core = core_.lock();
   Record entry{
       {"op", "loaded"}, {"format", "banner"}, {"unit", Masked(unitId_)}, {"filled", filled}};

@@ -52,6 +52,9 @@ class AppOpenedAd : public engine::Component {
         onViewFail;
   };
   void LoadUnit(int i, bool retry, bool reload, const Seven& c);
+  void UnitLoaded(int i, int number, std::shared_ptr<sdk::admob::AppOpenAd> ad,
+                  const std::string& error);
+  engine::Routine LoadTimeout(int i, int number);
   void ReloadUnit(int i);
   void RetryUnit(int i);
   void ResetUnit(int i);

@@ -4,6 +4,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "game/ads/admob/AdManager.h"
+#include "game/ads/admob/FullScreenFamily.h"
 #include "game/services/BuildFlavour.h"
 #include "game/services/SolarEngineManager.h"
 
@@ -168,8 +169,24 @@ void BannerAd::LoadUnit(int i, bool reload, bool collapsible, const Four& c) {
       SolarEngineManager::trackAdmobAdBannerImpression(value, *v);
     }
   };
+  const int number = ++u._loadNumber;
+  StartRoutine(LoadTimeout(i, number), "AdMob banner load time-out");
   view.LoadAd(
       m->GenerateAdRequest(collapsible, Then(c.onAdRequested, m->RaiseOf(events->OnAdRequested))));
+}
+
+engine::Routine BannerAd::LoadTimeout(int i, int number) {
+  co_await engine::WaitForSeconds(FullScreenFamily::kLoadTimeoutSeconds);
+  if (!InRange(i)) co_return;
+  BannerAdUnit& u = _bannerAdUnits[static_cast<std::size_t>(i)];
+  if (u._loadNumber != number || !u._bannerView || u._bannerView->answered()) co_return;
+  // Given up: the view goes (so a late answer finds it destroyed) after its failure ran.
+  std::unique_ptr<sdk::admob::BannerView> view = std::move(u._bannerView);
+  const std::string why = "no answer after " +
+                          std::to_string(static_cast<int>(FullScreenFamily::kLoadTimeoutSeconds)) +
+                          " s";
+  if (view->OnBannerAdLoadFailed) view->OnBannerAdLoadFailed({0, why});
+  view->Destroy();
 }
 
 void BannerAd::RetryUnit(int i, Four c) {

@@ -67,6 +67,22 @@ TEST_F(AppOpenedAdTest, AnAdNeverShownIsReplacedAfterFourHours) {
   EXPECT_TRUE(m.IsAppOpenAvailable(0));
 }
 
+TEST_F(AppOpenedAdTest, ALoadThatNeverAnswersFailsAfterOurTimeOutAndIsRetried) {
+  Install(R"("consent": {"status": "NotRequired"}, "initialize": {"seconds": 0},
+             "ads": {"appOpen": {"loadSeconds": 86400}})");
+  Units u;
+  u.appOpen = {AppOpenUnit("zero-unit")};
+  AdManager& m = MakeAdapter(u);
+  ASSERT_TRUE(StepUntilReady());
+  m.LoadAppOpenAd(0, false, {}, {}, Note("failed"), {}, {}, {}, {});
+  world_.StepSeconds(30.5);
+  EXPECT_EQ(notes_, (std::vector<std::string>{"failed"}));
+  EXPECT_TRUE(
+      log_.Contains(engine::LogLevel::Warning, "Error Loading App Open Ad : no answer after 30 s"));
+  world_.StepSeconds(2.1);
+  EXPECT_EQ(Journal("admob").Count("load"), 2u) << "retried 2 s after the time-out";
+}
+
 TEST_F(AppOpenedAdTest, AQueuedLoadKeepsEachCallbackInItsRole) {
   Install(kQuiet, false, /*reachable=*/false);
   Units u;
