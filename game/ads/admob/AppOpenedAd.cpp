@@ -8,6 +8,7 @@
 #include "game/services/BuildFlavour.h"
 #include "game/services/SolarEngineManager.h"
 #include "sdk/admob/MobileAds.h"
+#include "sdk/core/Secret.h"
 
 namespace TorvaskAssets::AdMob {
 
@@ -37,7 +38,9 @@ engine::Action AppOpenedAd::Deferred(std::function<void(AppOpenedAd&)> step) {
 }
 
 std::string AppOpenedAd::IdOf(int i) const {
-  return InRange(i) ? _appOpenAdUnits[static_cast<std::size_t>(i)].AdUnitID : std::string();
+  // The account's ad units are configuration that logs never show in full.
+  return sdk::Masked(InRange(i) ? _appOpenAdUnits[static_cast<std::size_t>(i)].AdUnitID
+                                : std::string());
 }
 
 bool AppOpenedAd::Showable(int i) const {

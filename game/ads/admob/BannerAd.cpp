@@ -7,6 +7,7 @@
 #include "game/ads/admob/FullScreenFamily.h"
 #include "game/services/BuildFlavour.h"
 #include "game/services/SolarEngineManager.h"
+#include "sdk/core/Secret.h"
 
 namespace TorvaskAssets::AdMob {
 
@@ -24,7 +25,9 @@ engine::Action BannerAd::Deferred(std::function<void(BannerAd&)> step) {
 }
 
 std::string BannerAd::IdOf(int i) const {
-  return InRange(i) ? _bannerAdUnits[static_cast<std::size_t>(i)].AdUnitID : std::string();
+  // The account's ad units are configuration that logs never show in full.
+  return sdk::Masked(InRange(i) ? _bannerAdUnits[static_cast<std::size_t>(i)].AdUnitID
+                                : std::string());
 }
 
 bool BannerAd::IsAdAvailable(int adIndex) const {

@@ -7,6 +7,7 @@
 #include "game/services/BuildFlavour.h"
 #include "game/services/SolarEngineManager.h"
 #include "sdk/admob/MobileAds.h"
+#include "sdk/core/Secret.h"
 
 namespace TorvaskAssets::AdMob {
 namespace {
@@ -77,7 +78,8 @@ engine::Action FullScreenFamily::Deferred(std::function<void(FullScreenFamily&)>
 }
 
 std::string FullScreenFamily::IdOf(int i) const {
-  return InRange(i) ? _adUnits[static_cast<std::size_t>(i)].AdUnitID : std::string();
+  // The account's ad units are configuration that logs never show in full.
+  return sdk::Masked(InRange(i) ? _adUnits[static_cast<std::size_t>(i)].AdUnitID : std::string());
 }
 
 std::string FullScreenFamily::Line(const char* step, int i) const {

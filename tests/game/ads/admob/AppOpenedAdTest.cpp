@@ -25,7 +25,8 @@ class AppOpenedAdTest : public AdMobWorld {};
 TEST_F(AppOpenedAdTest, AShowAskedForAnotherUnitShowsUnitZeroWhenItHoldsAnAd) {
   Install(kQuiet);
   Units u;
-  u.appOpen = {AppOpenUnit("zero-unit"), AppOpenUnit("one--unit"), AppOpenUnit("two--unit")};
+  u.appOpen = {AppOpenUnit("zero-unit-0123456789"), AppOpenUnit("one--unit-0123456789"),
+               AppOpenUnit("two--unit-0123456789")};
   AdManager& m = MakeAdapter(u);
   ASSERT_TRUE(StepUntilReady());
   m.LoadAppOpenAd(0, false, {}, {}, {}, {}, {}, {}, {});
@@ -35,9 +36,9 @@ TEST_F(AppOpenedAdTest, AShowAskedForAnotherUnitShowsUnitZeroWhenItHoldsAnAd) {
   m.ShowAppopenAd(2, Note("shown"), Note("not available"), {}, {}, {});
   const auto* onScreen = sdk::ads::AdScreen::Of(world_).current();
   ASSERT_NE(onScreen, nullptr);
-  EXPECT_EQ(onScreen->ad.unitId, "zero-unit");
+  EXPECT_EQ(onScreen->ad.unitId, "zero-unit-0123456789");
   EXPECT_EQ(notes_, (std::vector<std::string>{"shown"}));
-  EXPECT_TRUE(log_.Contains("Showing App Open ad at index : 0 with ID : zero-unit"));
+  EXPECT_TRUE(log_.Contains("Showing App Open ad at index : 0 with ID : zero...(20 characters)"));
 }
 
 TEST_F(AppOpenedAdTest, NothingLoadedCallsNotAvailableAtOnce) {

@@ -59,7 +59,7 @@ TEST_F(FullScreenFamilyTest, RotationWithEveryUnitExcludedLoadsNothing) {
 TEST_F(FullScreenFamilyTest, ARotationLoadOfAUnitHoldingAnAdStartsNoLoad) {
   Install(kNoAutoClose);
   Units u;
-  u.interstitial = {Unit("unit-a")};
+  u.interstitial = {Unit("unit-a-0123456789")};
   AdManager& m = MakeAdapter(u);
   ASSERT_TRUE(StepUntilReady());
   m.LoadInterstitialAd(-1, {}, {}, {});
@@ -68,7 +68,10 @@ TEST_F(FullScreenFamilyTest, ARotationLoadOfAUnitHoldingAnAdStartsNoLoad) {
   m.LoadInterstitialAd(-1, {}, {}, {});
   world_.StepSeconds(1);
   EXPECT_EQ(Journal("admob").Count("load"), 1u);
-  EXPECT_TRUE(log_.Contains("Interstitial Ad already loaded at Index : 0 with ID : unit-a"));
+  EXPECT_TRUE(log_.Contains(
+      "Interstitial Ad already loaded at Index : 0 with ID : unit...(17 characters)"));
+  EXPECT_FALSE(log_.Contains("unit-a-0123456789"))
+      << "the account's ad unit is never logged in full";
 }
 
 TEST_F(FullScreenFamilyTest, AFailedLoadByIndexIsRetriedOnTheSameUnitAtGrowingSpacing) {
