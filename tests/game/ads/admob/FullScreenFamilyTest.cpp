@@ -233,6 +233,47 @@ TEST_F(FullScreenFamilyTest, ShowWithRotationAndReloadLoadsTheNextAdAfterClosing
   EXPECT_EQ(interstitial_->_lastAdIndex, 1);
 }
 
+struct CompletionCase {
+  const char* name;
+  int index;    // of the show
+  bool reload;  // of the show
+  bool failIt;  // the ad fails on screen instead of being closed
+  std::size_t loadsAfter;
+};
+
+class ReloadAfterCompletionTest : public FullScreenFamilyTest,
+                                  public ::testing::WithParamInterface<CompletionCase> {};
+
+TEST_P(ReloadAfterCompletionTest, TheNextAdIsLoadedOnlyWhenTheShowAskedForIt) {
+  const CompletionCase& c = GetParam();
+  Install(kNoAutoClose);
+  Units u;
+  u.interstitial = {Unit("unit-a")};
+  AdManager& m = MakeAdapter(u);
+  ASSERT_TRUE(StepUntilReady());
+  m.LoadInterstitialAd(0, {}, {}, {});
+  world_.StepSeconds(1);
+  m.DisplayInterstitialAd(c.index, c.reload, {}, {}, {}, {});
+  world_.StepSeconds(2.5);
+  if (c.failIt) {
+    sdk::ads::AdScreen::Of(world_).Fail("automation");
+  } else {
+    CloseTheAd();
+  }
+  world_.StepSeconds(1);
+  EXPECT_EQ(Journal("admob").Count("load"), c.loadsAfter);
+  EXPECT_FALSE(m.InterstitialAdActive);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shows, ReloadAfterCompletionTest,
+    ::testing::Values(CompletionCase{"ByIndexClosed", 0, true, false, 2},
+                      CompletionCase{"ByIndexFailed", 0, true, true, 2},
+                      CompletionCase{"ByIndexWithoutReload", 0, false, false, 1},
+                      CompletionCase{"RotationFailed", -1, true, true, 2},
+                      CompletionCase{"RotationWithoutReload", -1, false, false, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FullScreenFamilyTest, AShowWhileAnotherAdIsOnScreenFailsAndClearsItsFlag) {
   Install(kNoAutoClose);
   Units u;
