@@ -13,6 +13,7 @@
 #include "engine/scene/Scenes.h"
 #include "engine/store/Prefs.h"
 #include "engine/web/WebClient.h"
+#include "sdk/ads/AdOverlay.h"
 
 namespace app {
 
@@ -54,7 +55,10 @@ std::optional<int> Game::InstallPlatform() {
   prefs.dataDir = options_.dataDir;
   world_->Emplace<engine::Prefs>(prefs);
   world_->Emplace<engine::WebClient>(world_->mainThread());
-  return InstallServices(*world_, options_, assets_);
+  if (auto code = InstallServices(*world_, options_, assets_)) return code;
+  // A window shows the ads' overlays; headless runs answer them by configuration and automation.
+  if (!options_.headless) world_->Emplace<sdk::ads::AdOverlay>(*world_);
+  return std::nullopt;
 }
 
 std::optional<int> Game::Boot() {

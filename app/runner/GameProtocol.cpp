@@ -1,5 +1,6 @@
 #include "app/runner/GameProtocol.h"
 
+#include "app/runner/AdCommands.h"
 #include "app/runner/GameCommands.h"
 #include "app/runner/GameInspectors.h"
 #include "app/runner/ServiceCommands.h"
@@ -27,6 +28,7 @@ void InstallGameProtocol(Automation& automation, engine::World& world) {
   AddGameInspectors(automation);
   AddGameCommands(automation, world);
   AddServiceCommands(automation, world);
+  AddAdCommands(automation, world);
   automation.Register("prefs", "prefs KEY", StoreCommand(world, engine::PrefsGetCommand));
   automation.Register("prefs-set", "prefs-set KEY int|float|string VALUE",
                       StoreCommand(world, engine::PrefsSetCommand));
