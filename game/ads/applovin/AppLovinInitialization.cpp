@@ -20,7 +20,8 @@ void AppLovinInitialization::Init(engine::Action callback) {
 
 void AppLovinInitialization::Initialized(const engine::Action& callback) {
   const auto* device = world().Get<engine::Device>();
-  if (device && device->IsDevelopmentBuild()) sdk::applovin::MaxSdk::Of(world()).ShowMediationDebugger();
+  if (device && device->IsDevelopmentBuild())
+    sdk::applovin::MaxSdk::Of(world()).ShowMediationDebugger();
   engine::Log::Info("MAX SDK Initialized");
   if (callback) callback();
   StartRoutine(RaiseInitializedEvents(), "AppLovinInitialization.Events");
@@ -31,7 +32,8 @@ engine::Routine AppLovinInitialization::RaiseInitializedEvents() {
     const float delay = _onInitializedEvents[i].Delay;
     if (!(delay >= 0) || !std::isfinite(delay)) {
       engine::Log::Warning("AppLovinInitialization: _onInitializedEvents[" + std::to_string(i) +
-                           "].Delay " + std::to_string(delay) + " is not a duration; raised at once");
+                           "].Delay " + std::to_string(delay) +
+                           " is not a duration; raised at once");
     } else {
       co_await engine::WaitForSeconds(delay);
     }

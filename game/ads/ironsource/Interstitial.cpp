@@ -10,7 +10,8 @@ namespace {
 
 IronSourceManager* Adapter(const char* what) {
   IronSourceManager* m = IronSourceManager::Main;
-  if (!m) engine::Log::Warning(std::string("Interstitial.") + what + ": there is no IronSourceManager");
+  if (!m)
+    engine::Log::Warning(std::string("Interstitial.") + what + ": there is no IronSourceManager");
   return m;
 }
 
@@ -74,10 +75,10 @@ void Interstitial::Show(bool reload, engine::Action onUnavailable, engine::Actio
   sdk::ironsource::LevelPlay::Of(m->world()).ShowInterstitial();
 }
 
-#define ORCHARD_IS_EVENT(NAME)                                  \
-  engine::Event<>* Interstitial::NAME() {                       \
-    IronSourceManager* m = IronSourceManager::Main;             \
-    return m ? &m->interstitial.NAME : nullptr;                 \
+#define ORCHARD_IS_EVENT(NAME)                      \
+  engine::Event<>* Interstitial::NAME() {           \
+    IronSourceManager* m = IronSourceManager::Main; \
+    return m ? &m->interstitial.NAME : nullptr;     \
   }
 ORCHARD_IS_EVENT(OnReady)
 ORCHARD_IS_EVENT(OnLoadFail)

@@ -36,8 +36,9 @@ void Rewarded::Init() {
   subs.push_back(events.OnAdUnavailableEvent.Add([] { Unavailable(); }));
   subs.push_back(events.OnAdOpenedEvent.Add([](const AdInfo& i) { Opened(i.ToString()); }));
   subs.push_back(events.OnAdClosedEvent.Add([](const AdInfo& i) { Closed(i.ToString()); }));
-  subs.push_back(events.OnAdRewardedEvent.Add(
-      [](const Placement& p, const AdInfo& i) { RewardReceived(p.ToString() + ", " + i.ToString()); }));
+  subs.push_back(events.OnAdRewardedEvent.Add([](const Placement& p, const AdInfo& i) {
+    RewardReceived(p.ToString() + ", " + i.ToString());
+  }));
   subs.push_back(events.OnAdShowFailedEvent.Add(
       [](const IronSourceError& e, const AdInfo&) { ShowFailed(e.ToString()); }));
   subs.push_back(events.OnAdClickedEvent.Add(

@@ -19,21 +19,25 @@ class MaxSdkTest : public sdk::testing::StandInWorld {
     Install(R"({"appLovin": {"initialize": {"seconds": 0}, )" + section + "}}", /*headless=*/true);
     MaxSdk& sdk = MaxSdk::Of(world_);
     auto& e = sdk.Events(AdFormat::Rewarded);
-    subs_.push_back(e.OnAdLoadedEvent.Add([this](const std::string&, const AdInfo&) { seen_.push_back("loaded"); }));
+    subs_.push_back(e.OnAdLoadedEvent.Add(
+        [this](const std::string&, const AdInfo&) { seen_.push_back("loaded"); }));
     subs_.push_back(e.OnAdLoadFailedEvent.Add([this](const std::string&, const ErrorInfo& x) {
       seen_.push_back(std::string("loadFailed ") + NameOf(x.Code));
     }));
-    subs_.push_back(e.OnAdDisplayedEvent.Add([this](const std::string&, const AdInfo&) { seen_.push_back("displayed"); }));
-    subs_.push_back(e.OnAdDisplayFailedEvent.Add([this](const std::string&, const ErrorInfo& x, const AdInfo&) {
-      seen_.push_back(std::string("displayFailed ") + NameOf(x.Code));
-    }));
+    subs_.push_back(e.OnAdDisplayedEvent.Add(
+        [this](const std::string&, const AdInfo&) { seen_.push_back("displayed"); }));
+    subs_.push_back(
+        e.OnAdDisplayFailedEvent.Add([this](const std::string&, const ErrorInfo& x, const AdInfo&) {
+          seen_.push_back(std::string("displayFailed ") + NameOf(x.Code));
+        }));
     subs_.push_back(e.OnAdRevenuePaidEvent.Add([this](const std::string&, const AdInfo& info) {
       seen_.push_back("paid " + info.AdFormat + " " + info.NetworkName);
       revenue_ = info.Revenue;
     }));
     subs_.push_back(e.OnAdReceivedRewardEvent.Add(
         [this](const std::string&, const Reward&, const AdInfo&) { seen_.push_back("reward"); }));
-    subs_.push_back(e.OnAdHiddenEvent.Add([this](const std::string&, const AdInfo&) { seen_.push_back("hidden"); }));
+    subs_.push_back(e.OnAdHiddenEvent.Add(
+        [this](const std::string&, const AdInfo&) { seen_.push_back("hidden"); }));
     return sdk;
   }
   void StepUntilInitialised(MaxSdk& sdk) {

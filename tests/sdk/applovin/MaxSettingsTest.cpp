@@ -53,13 +53,13 @@ TEST_P(MaxSettingsErrorTest, NamesTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, MaxSettingsErrorTest,
-    ::testing::Values(
-        BadCase{"KeyNotText", R"({"sdkKey": 12})", "appLovin.sdkKey"},
-        BadCase{"NegativeDelay", R"({"initialize": {"seconds": -1}})", "appLovin.initialize.seconds"},
-        BadCase{"TooManyRewards", R"({"rewardEvents": 9})", "appLovin.rewardEvents"},
-        BadCase{"FillOutOfRange", R"({"ads": {"rewarded": {"fillRate": 2}}})",
-                "appLovin.ads.rewarded.fillRate"},
-        BadCase{"MisspeltField", R"({"sdkkey": "x"})", "appLovin.sdkkey"}),
+    ::testing::Values(BadCase{"KeyNotText", R"({"sdkKey": 12})", "appLovin.sdkKey"},
+                      BadCase{"NegativeDelay", R"({"initialize": {"seconds": -1}})",
+                              "appLovin.initialize.seconds"},
+                      BadCase{"TooManyRewards", R"({"rewardEvents": 9})", "appLovin.rewardEvents"},
+                      BadCase{"FillOutOfRange", R"({"ads": {"rewarded": {"fillRate": 2}}})",
+                              "appLovin.ads.rewarded.fillRate"},
+                      BadCase{"MisspeltField", R"({"sdkkey": "x"})", "appLovin.sdkkey"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

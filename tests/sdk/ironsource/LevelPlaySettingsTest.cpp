@@ -54,14 +54,16 @@ TEST_P(LevelPlaySettingsErrorTest, NamesTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, LevelPlaySettingsErrorTest,
-    ::testing::Values(
-        BadCase{"KeyNotText", R"({"appKey": 12})", "ironSource.appKey"},
-        BadCase{"NegativeDelay", R"({"initialize": {"seconds": -1}})", "ironSource.initialize.seconds"},
-        BadCase{"TooManyRewards", R"({"rewardEvents": 9})", "ironSource.rewardEvents"},
-        BadCase{"FillOutOfRange", R"({"ads": {"rewarded": {"fillRate": 2}}})",
-                "ironSource.ads.rewarded.fillRate"},
-        BadCase{"RetryTooSoon", R"({"rewardedRetrySeconds": 0})", "ironSource.rewardedRetrySeconds"},
-        BadCase{"MisspeltField", R"({"appkey": "x"})", "ironSource.appkey"}),
+    ::testing::Values(BadCase{"KeyNotText", R"({"appKey": 12})", "ironSource.appKey"},
+                      BadCase{"NegativeDelay", R"({"initialize": {"seconds": -1}})",
+                              "ironSource.initialize.seconds"},
+                      BadCase{"TooManyRewards", R"({"rewardEvents": 9})",
+                              "ironSource.rewardEvents"},
+                      BadCase{"FillOutOfRange", R"({"ads": {"rewarded": {"fillRate": 2}}})",
+                              "ironSource.ads.rewarded.fillRate"},
+                      BadCase{"RetryTooSoon", R"({"rewardedRetrySeconds": 0})",
+                              "ironSource.rewardedRetrySeconds"},
+                      BadCase{"MisspeltField", R"({"appkey": "x"})", "ironSource.appkey"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,17 +14,22 @@ namespace {
 class LevelPlayTest : public sdk::testing::StandInWorld {
  protected:
   LevelPlay& Start(const std::string& section) {
-    Install(R"({"ironSource": {"initialize": {"seconds": 0}, )" + section + "}}", /*headless=*/true);
+    Install(R"({"ironSource": {"initialize": {"seconds": 0}, )" + section + "}}",
+            /*headless=*/true);
     LevelPlay& sdk = LevelPlay::Of(world_);
     auto& rv = sdk.RewardedVideo;
-    subs_.push_back(rv.OnAdAvailableEvent.Add([this](const AdInfo&) { seen_.push_back("available"); }));
+    subs_.push_back(
+        rv.OnAdAvailableEvent.Add([this](const AdInfo&) { seen_.push_back("available"); }));
     subs_.push_back(rv.OnAdUnavailableEvent.Add([this] { seen_.push_back("unavailable"); }));
     subs_.push_back(rv.OnAdOpenedEvent.Add([this](const AdInfo&) { seen_.push_back("opened"); }));
-    subs_.push_back(rv.OnAdRewardedEvent.Add(
-        [this](const Placement& p, const AdInfo&) { seen_.push_back("rewarded " + p.rewardName); }));
+    subs_.push_back(rv.OnAdRewardedEvent.Add([this](const Placement& p, const AdInfo&) {
+      seen_.push_back("rewarded " + p.rewardName);
+    }));
     subs_.push_back(rv.OnAdClosedEvent.Add([this](const AdInfo&) { seen_.push_back("closed"); }));
-    subs_.push_back(sdk.Interstitial.OnAdShowFailedEvent.Add(
-        [this](const IronSourceError& e, const AdInfo&) { seen_.push_back("showFailed " + std::to_string(e.code)); }));
+    subs_.push_back(
+        sdk.Interstitial.OnAdShowFailedEvent.Add([this](const IronSourceError& e, const AdInfo&) {
+          seen_.push_back("showFailed " + std::to_string(e.code));
+        }));
     subs_.push_back(sdk.OnImpressionDataReady.Add([this](const ImpressionData& d) {
       seen_.push_back("impression " + d.adUnit);
       impression_ = d;
@@ -46,8 +51,8 @@ TEST_F(LevelPlayTest, WithoutAnAppKeyInitialisationNeverCompletes) {
 }
 
 TEST_F(LevelPlayTest, RewardedVideosStayAvailableByThemselvesAndPayOnce) {
-  LevelPlay& sdk = Start(
-      R"("ads": {"defaults": {"loadSeconds": 0.5, "countdownSeconds": 1, "ecpmUsd": 4}})");
+  LevelPlay& sdk =
+      Start(R"("ads": {"defaults": {"loadSeconds": 0.5, "countdownSeconds": 1, "ecpmUsd": 4}})");
   sdk.Init("level-play-key-0123456789", {AdUnit::RewardedVideo, AdUnit::Interstitial});
   world_.StepSeconds(0.7);
   ASSERT_TRUE(sdk.IsRewardedVideoAvailable());
