@@ -105,8 +105,9 @@ void MaxSdk::Load(AdFormat format, const std::string& adUnitId) {
   Unit& unit = units_[{format, adUnitId}];
   if (unit.loading || unit.ready) return;  // the SDK keeps one ad (or one load) per unit
   std::optional<ErrorInfo> refused;
-  if (!initialized_)
+  if (!initialized_) {
     refused = ErrorInfo{ErrorCode::SdkNotInitialized, "The SDK is not initialised."};
+  }
   if (adUnitId.empty()) refused = ErrorInfo{ErrorCode::Unspecified, "The ad unit id is empty."};
   if (refused) {
     Later(0, [format, adUnitId, error = *refused](MaxSdk& sdk) {
@@ -309,8 +310,9 @@ sdk::Record MaxSdk::Inventory() const {
     list.push_back(Masked(key.second));
   }
   int banners = 0;
-  for (const auto& [id, view] : banners_)
+  for (const auto& [id, view] : banners_) {
     banners += view.loaded ? 1 : 0;
+  }
   if (banners > 0) report["banner"] = banners;
   return report;
 }

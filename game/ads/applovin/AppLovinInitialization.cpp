@@ -9,7 +9,7 @@
 
 namespace TorvaskAssets::AppLovin {
 
-void AppLovinInitialization::Init(engine::Action callback) {
+void AppLovinInitialization::Init(const engine::Action& callback) {
   auto& sdk = sdk::applovin::MaxSdk::Of(world());
   engine::Ref<AppLovinInitialization> self(this);
   initialized_ = sdk.OnSdkInitializedEvent.Add([self, callback] {
@@ -20,8 +20,9 @@ void AppLovinInitialization::Init(engine::Action callback) {
 
 void AppLovinInitialization::Initialized(const engine::Action& callback) {
   const auto* device = world().Get<engine::Device>();
-  if (device && device->IsDevelopmentBuild())
+  if (device && device->IsDevelopmentBuild()) {
     sdk::applovin::MaxSdk::Of(world()).ShowMediationDebugger();
+  }
   engine::Log::Info("MAX SDK Initialized");
   if (callback) callback();
   StartRoutine(RaiseInitializedEvents(), "AppLovinInitialization.Events");

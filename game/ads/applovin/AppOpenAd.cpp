@@ -23,7 +23,7 @@ void AppOpenAd::LoadAppOpenAd(int adIndex, bool reloadAppOpenAdOnLoadFail,
   unit._onClosed = std::move(onAppOpenAdClosed);
 }
 
-void AppOpenAd::ShowAppOpenAd(engine::Action onAdNotAvailable) {
+void AppOpenAd::ShowAppOpenAd(const engine::Action& onAdNotAvailable) {
   engine::Log::Info(std::string("Applovin AppOpen Initizlied") + (_initialized ? "True" : "False"));
   if (!_initialized) return;  // never loaded: nothing to show and nobody to tell
   const int i = _loadedAdIndex;

@@ -244,7 +244,7 @@ void ApplovinManager::LoadAppOpenAd(int adIndex, bool reloadAppOpenAdOnLoadFail,
 
 void ApplovinManager::ShowAppOpen(int adIndex, engine::Action onAppOpenAdNotAvailable) {
   (void)adIndex;  // the component shows the unit it loaded last
-  if (AppOpenAd* ad = _appOpenAd.get()) ad->ShowAppOpenAd(std::move(onAppOpenAdNotAvailable));
+  if (AppOpenAd* ad = _appOpenAd.get()) ad->ShowAppOpenAd(onAppOpenAdNotAvailable);
 }
 
 bool ApplovinManager::IsInterstitialAvailable(int index) const {

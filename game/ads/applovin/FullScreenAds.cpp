@@ -71,14 +71,16 @@ void RewardedAd::SetOnScreen(bool onScreen) {
 }
 
 void RewardedAd::AfterDisplayed(int) {
-  if (auto* sink = Firebase::FirebaseManager::Main)
+  if (auto* sink = Firebase::FirebaseManager::Main) {
     sink->LogEvent("rewarded_showed", &gameObject());
+  }
 }
 
 void RewardedAd::AfterEnded(bool failed) {
   if (!failed) return;
-  if (auto* sink = Firebase::FirebaseManager::Main)
+  if (auto* sink = Firebase::FirebaseManager::Main) {
     sink->LogEvent("rewarded_failed", &gameObject());
+  }
 }
 
 ORCHARD_REFLECT(InterstitialAd) {

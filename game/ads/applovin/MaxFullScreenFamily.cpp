@@ -170,8 +170,9 @@ void MaxFullScreenFamily::LoadFailed(int i, const ErrorInfo& error) {
           if (MaxFullScreenFamily* c = self.get()) c->ReloadUnit(i);
         },
         [self, i] {
-          if (MaxFullScreenFamily* c = self.get())
+          if (MaxFullScreenFamily* c = self.get()) {
             c->_adUnits[static_cast<std::size_t>(i)]._retryAttempt = 0;
+          }
         });
   }
   Run(unit._onLoadFail);

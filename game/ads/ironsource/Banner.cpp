@@ -53,8 +53,9 @@ void Banner::Load() {
 }
 
 void Banner::Hide() {
-  if (IronSourceManager* m = Adapter("Hide"))
+  if (IronSourceManager* m = Adapter("Hide")) {
     sdk::ironsource::LevelPlay::Of(m->world()).HideBanner();
+  }
 }
 
 void Banner::Show() {

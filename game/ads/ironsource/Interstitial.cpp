@@ -10,8 +10,9 @@ namespace {
 
 IronSourceManager* Adapter(const char* what) {
   IronSourceManager* m = IronSourceManager::Main;
-  if (!m)
+  if (!m) {
     engine::Log::Warning(std::string("Interstitial.") + what + ": there is no IronSourceManager");
+  }
   return m;
 }
 
@@ -55,7 +56,7 @@ void Interstitial::Load() {
   sdk::ironsource::LevelPlay::Of(m->world()).LoadInterstitial();
 }
 
-void Interstitial::Show(bool reload, engine::Action onUnavailable, engine::Action onOpen,
+void Interstitial::Show(bool reload, const engine::Action& onUnavailable, engine::Action onOpen,
                         engine::Action onAdClose, engine::Action onClick, engine::Action onShow,
                         engine::Action onViewFail) {
   IronSourceManager* m = IronSourceManager::Main;

@@ -82,8 +82,9 @@ void IronSourceManager::InitializationCompleted() {
   Rewarded::Init();
   Interstitial::Init(true);
   const auto* device = world().Get<engine::Device>();
-  if (device && device->IsDevelopmentBuild())
+  if (device && device->IsDevelopmentBuild()) {
     sdk::ironsource::LevelPlay::Of(world()).LaunchTestSuite();
+  }
   engine::Log::Info("Level Play Initialized Successfully");
 }
 

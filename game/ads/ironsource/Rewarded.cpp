@@ -45,7 +45,7 @@ void Rewarded::Init() {
       [](const Placement& p, const AdInfo& i) { Clicked(p.ToString() + ", " + i.ToString()); }));
 }
 
-void Rewarded::Show(engine::Action onRewardGranted, engine::Action onUnavailable,
+void Rewarded::Show(engine::Action onRewardGranted, const engine::Action& onUnavailable,
                     engine::Action onOpen, engine::Action onAdClose, engine::Action onClick,
                     engine::Action onViewFail) {
   IronSourceManager* m = IronSourceManager::Main;
