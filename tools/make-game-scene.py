@@ -1074,7 +1074,7 @@ def services():
         {"type": "Canvas", "sortingOrder": 100, "scaleMode": "ScaleWithScreenSize",
          "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
         rect((0, 0), stretch=True)], children=[corner, templates])
-    return [analytics, connectivity, admob(), console]
+    return [analytics, connectivity, admob(), applovin(), ironsource(), console]
 
 
 # Stand-in ad units of the AdMob account (development builds use the published sample units).
@@ -1098,6 +1098,43 @@ def admob():
         {"type": "AdMobInitialization", "_onInitializedEvents": loads},
         {"type": "InterstitiallAd", "_interstitialAdUnits": units(ADMOB_UNITS["interstitial"])},
         {"type": "RewardeddAd", "_rewardedAdUnits": units(ADMOB_UNITS["rewarded"])}])
+
+
+# Stand-in ad units of the AppLovin MAX account.
+APPLOVIN_UNITS = {
+    "interstitial": ["a1b2c3d4e5f60001", "a1b2c3d4e5f60002"],
+    "rewarded": ["b1c2d3e4f5a60001", "b1c2d3e4f5a60002"],
+    "appOpen": ["c1d2e3f4a5b60001"],
+    "banner": ["d1e2f3a4b5c60001"],
+}
+
+
+def applovin():
+    """The AppLovin MAX adapter, kept across scene loads: its front (which waits for the AdMob
+    consent gate), initialisation (which loads an interstitial and a rewarded ad by rotation once
+    the SDK is up) and the four formats' units. The SDK key is in services.json, not here."""
+    def units(ids):
+        return [{"AdUnitID": i} for i in ids]
+    loads = [{"Delay": 0.5, "Action": [call("#applovin", "InterstitialAd", "LoadInterstitialAdAuto")]},
+             {"Delay": 0.5, "Action": [call("#applovin", "RewardedAd", "LoadRewardedAdAuto")]}]
+    return group("AppLovin", oid="applovin", components=[
+        {"type": "ApplovinManager", "_delayBetweenLoadRequests": 1},
+        {"type": "AppLovinInitialization", "_onInitializedEvents": loads},
+        {"type": "InterstitialAd", "_interstitialAdUnits": units(APPLOVIN_UNITS["interstitial"])},
+        {"type": "RewardedAd", "_rewardedAdUnits": units(APPLOVIN_UNITS["rewarded"])},
+        {"type": "AppOpenAd", "_appOpenAdUnits": units(APPLOVIN_UNITS["appOpen"])},
+        {"type": "BannerrAd", "_bannerAdUnits": [
+            {"AdUnitID": i, "_bannerPosition": 1, "_backgroundColor": [0, 0, 0, 0]}
+            for i in APPLOVIN_UNITS["banner"]]}])
+
+
+def ironsource():
+    """The ironSource LevelPlay adapter, kept across scene loads: it starts a second after the
+    AdMob consent gate opens, with the app key of services.json; the network then keeps an
+    interstitial loaded and reports rewarded availability by itself."""
+    return group("IronSource", oid="ironsource", components=[
+        {"type": "IronSourceManager", "_minimumRamRequired": 1024, "_loadRequestsDelay": 1,
+         "BannerPosition": 1}])
 
 
 def ad_buttons():
