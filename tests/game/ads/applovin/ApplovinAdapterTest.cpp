@@ -112,6 +112,18 @@ TEST_F(ApplovinAdapterTest, InitialisesOnlyAfterTheAdMobConsentGateWithTheMasked
   EXPECT_TRUE(m.CanShowAd());
 }
 
+TEST_F(ApplovinAdapterTest, ALaterDuplicateDestroysItselfAndTheFirstStaysMain) {
+  Install({kFills});
+  ApplovinManager& first = MakeAdapter();
+  engine::SceneObject& later = world_.CreateDormant("AppLovin (next scene)");
+  later.AddComponent<ApplovinManager>();
+  world_.FinishBuilding(later);
+  world_.Step();
+  EXPECT_EQ(ApplovinManager::Main, &first);
+  ASSERT_TRUE(StepUntilReady());
+  EXPECT_EQ(Journal("applovin").Count("initializeSdk"), 1u) << "one initialisation per run";
+}
+
 TEST_F(ApplovinAdapterTest, ThreeLoadsQueuedOfflineAreReplayedAtTheConfiguredSpacing) {
   Install({kFills, "", 4096, /*reachable=*/false});
   ApplovinManager& m = MakeAdapter(3, /*delayBetweenLoadRequests=*/1.5f);
@@ -271,6 +283,45 @@ TEST_F(ApplovinAdapterTest,
   EXPECT_FALSE(m.InterstitialAdActive) << "cleared by the display failure";
   EXPECT_EQ(notes_, (std::vector<std::string>{"fail"}));
   EXPECT_TRUE(log_.Contains("with error code: FullscreenAdNotReady"));
+}
+
+TEST_F(ApplovinAdapterTest, AFailedShowCallsViewFailClearsTheFlagAndGrantsNothing) {
+  Install({R"("initialize": {"seconds": 0},
+              "ads": {"defaults": {"loadSeconds": 0, "showFailRate": 1}})"});
+  ApplovinManager& m = MakeAdapter();
+  ASSERT_TRUE(StepUntilReady());
+  m.LoadRewardedAd(0, {}, {});
+  world_.Step();
+  world_.Step();
+  m.DisplayRewardedAd(0, -1, false, Note("close"), Note("view"), Note("fail"), Note("reward"));
+  world_.StepSeconds(1);
+  EXPECT_EQ(notes_, (std::vector<std::string>{"fail"}));
+  EXPECT_FALSE(m.RewardedAdActive);
+  EXPECT_TRUE(m.CanShowAppOpenAd());
+  EXPECT_TRUE(log_.Contains("Applovin - Rewarded ad failed to display at index : 0"));
+}
+
+TEST_F(ApplovinAdapterTest, PausingDuringARewardedAdHoldsItsCountdownAndAsksForNoAppOpenAd) {
+  Install({std::string(kFills)});
+  ApplovinManager& m = MakeAdapter();
+  ASSERT_TRUE(StepUntilReady());
+  appOpen_->LoadAppOpenAdAuto();
+  m.LoadRewardedAd(0, {}, {});
+  world_.Step();
+  world_.Step();
+  m.DisplayRewardedAd(0, -1, false, Note("close"), Note("view"), Note("fail"), Note("reward"));
+  world_.Step();
+  world_.SetApplicationPaused(true);
+  world_.StepSeconds(3);
+  EXPECT_TRUE(m.RewardedAdActive) << "the ad waits while the app is away";
+  EXPECT_EQ(Count("reward"), 0);
+  world_.SetApplicationPaused(false);
+  world_.Step();
+  EXPECT_FALSE(log_.Contains("AppOpen Auto Showing on Start")) << "a rewarded ad is up";
+  world_.StepSeconds(1.5);
+  EXPECT_EQ(Count("reward"), 1);
+  EXPECT_EQ(Count("close"), 1);
+  EXPECT_FALSE(m.RewardedAdActive);
 }
 
 // ---- revenue ----
