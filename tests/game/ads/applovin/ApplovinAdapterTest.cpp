@@ -31,6 +31,8 @@ constexpr const char* kFills =
 constexpr const char* kNoFill =
     R"("initialize": {"seconds": 0}, "ads": {"defaults": {"loadSeconds": 0, "fillRate": 0}})";
 
+using TorvaskAssets::testing::NetworkSetup;
+
 class ApplovinAdapterTest : public TorvaskAssets::testing::NetworkWorld {
  protected:
   ApplovinManager& MakeAdapter(int units = 3, float delayBetweenLoadRequests = 1) {
@@ -110,6 +112,16 @@ TEST_F(ApplovinAdapterTest, InitialisesOnlyAfterTheAdMobConsentGateWithTheMasked
       << "the key is a secret: " << init[0].dump();
   EXPECT_EQ(Journal("applovin").Count("showMediationDebugger"), 0u) << "release build";
   EXPECT_TRUE(m.CanShowAd());
+}
+
+TEST_F(ApplovinAdapterTest, WithoutTheAdMobAdapterItWaitsAndSaysSoOnce) {
+  NetworkSetup setup{kFills};
+  setup.admob = false;
+  Install(setup);
+  ApplovinManager& m = MakeAdapter();
+  world_.StepSeconds(5);
+  EXPECT_FALSE(m._initialized);
+  EXPECT_EQ(log_.Count("AppLovin: there is no AdMob adapter"), 1u);
 }
 
 TEST_F(ApplovinAdapterTest, ALaterDuplicateDestroysItselfAndTheFirstStaysMain) {

@@ -65,6 +65,17 @@ TEST_F(IronSourceAdapterTest, BelowItsMemoryMinimumTheNetworkNeverStarts) {
   EXPECT_FALSE(Interstitial::Ready());
 }
 
+TEST_F(IronSourceAdapterTest, WithoutTheAdMobAdapterItWaitsAndSaysSoOnce) {
+  TorvaskAssets::testing::NetworkSetup setup{"", kFills};
+  setup.admob = false;
+  Install(setup);
+  IronSourceManager& m = MakeAdapter();
+  world_.StepSeconds(5);
+  EXPECT_FALSE(m.initialized());
+  EXPECT_EQ(log_.Count("ironSource: there is no AdMob adapter"), 1u);
+  EXPECT_EQ(Journal("ironsource").Count("init"), 0u);
+}
+
 TEST_F(IronSourceAdapterTest, ALaterDuplicateDestroysItselfAndTheFirstStaysMain) {
   Install({"", kFills});
   IronSourceManager& first = MakeAdapter();
