@@ -7,7 +7,9 @@
 #include "game/ads/applovin/AppLovinInitialization.h"
 #include "game/ads/applovin/AppOpenAd.h"
 #include "game/ads/applovin/ApplovinManager.h"
+#include "game/ads/applovin/BannerrAd.h"
 #include "game/ads/applovin/FullScreenAds.h"
+#include "sdk/ads/BannerStrips.h"
 #include "sdk/core/Secret.h"
 #include "tests/game/ads/applovin/NetworkWorld.h"
 
@@ -366,6 +368,35 @@ TEST_F(ApplovinAdapterTest, RevenueGoesStraightToAnalyticsWithSixParametersAndTo
   ASSERT_EQ(impressions.size(), 1u);
   EXPECT_EQ(impressions[0].dump().find("\"Max\"") != std::string::npos, true)
       << impressions[0].dump();
+}
+
+TEST_F(ApplovinAdapterTest, ABannerLoadsAtItsPositionShowsTogglesAndReportsItsRevenue) {
+  Install({kFills});
+  MakeAdapter();
+  engine::SceneObject& o = world_.CreateDormant("Banners");
+  auto& banner = o.AddComponent<BannerrAd>();
+  BannerAdUnit unit;
+  unit.AdUnitID = "banA-0123456789";
+  unit._bannerPosition = 0;
+  unit._backgroundColor = {0, 1, 0, 1};
+  banner._bannerAdUnits = {unit};
+  world_.FinishBuilding(o);
+  ASSERT_TRUE(StepUntilReady());
+  banner.LoadBannerAd(0, Note("loaded"), Note("failed"));
+  world_.Step();
+  world_.Step();
+  const auto& strips = sdk::ads::BannerStrips::Of(world_).strips();
+  ASSERT_EQ(strips.size(), 1u);
+  EXPECT_EQ(strips[0].position, sdk::ads::BannerPosition::Top);
+  EXPECT_EQ(strips[0].colour, glm::vec4(0, 1, 0, 1));
+  EXPECT_TRUE(strips[0].visible) << "shown once loaded";
+  EXPECT_EQ(notes_, (std::vector<std::string>{"loaded"}));
+  EXPECT_EQ(Journal("attribution").Count("impression"), 1u);
+  banner.ToggleBannerAd(-1, false);
+  EXPECT_FALSE(sdk::ads::BannerStrips::Of(world_).strips()[0].visible);
+  banner.DestroyBannerAd(-1);
+  EXPECT_TRUE(log_.Contains("Applovin - Destroying all Banner ads"));
+  EXPECT_TRUE(sdk::ads::BannerStrips::Of(world_).strips().empty());
 }
 
 // ---- app-open ----
