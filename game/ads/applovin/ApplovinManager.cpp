@@ -73,8 +73,17 @@ engine::Routine ApplovinManager::StartRoutineBody() {
     co_return;
   }
   co_await ConnectionDetector::WaitForConnection();
-  co_await engine::WaitUntil(
-      [] { return AdMob::AdManager::Main != nullptr && AdMob::AdManager::Main->gdprConcluded(); });
+  // The AdMob consent gate. A scene without the AdMob adapter never opens it: said once.
+  bool told = false;
+  while (!AdMob::AdManager::Main || !AdMob::AdManager::Main->gdprConcluded()) {
+    if (!AdMob::AdManager::Main && !told) {
+      told = true;
+      engine::Log::Warning(
+          "AppLovin: there is no AdMob adapter, whose consent gate it waits for; "
+          "AppLovin stays off until one comes");
+    }
+    co_await engine::NextFrame();
+  }
   AppLovinInitialization* init = _appLovinInit.get();
   if (!init) {
     engine::Log::Error(

@@ -60,8 +60,17 @@ engine::Routine IronSourceManager::StartRoutineBody() {
                       std::to_string(_minimumRamRequired) + " MB it needs; it stays off");
     co_return;
   }
-  co_await engine::WaitUntil(
-      [] { return AdMob::AdManager::Main != nullptr && AdMob::AdManager::Main->gdprConcluded(); });
+  // The AdMob consent gate. A scene without the AdMob adapter never opens it: said once.
+  bool told = false;
+  while (!AdMob::AdManager::Main || !AdMob::AdManager::Main->gdprConcluded()) {
+    if (!AdMob::AdManager::Main && !told) {
+      told = true;
+      engine::Log::Warning(
+          "ironSource: there is no AdMob adapter, whose consent gate it waits for; "
+          "ironSource stays off until one comes");
+    }
+    co_await engine::NextFrame();
+  }
   co_await engine::WaitForSeconds(_loadRequestsDelay);
   auto& sdk = sdk::ironsource::LevelPlay::Of(world());
   sdk.ShouldTrackNetworkState(true);

@@ -7,7 +7,9 @@
 #include "game/ads/applovin/AppLovinInitialization.h"
 #include "game/ads/applovin/AppOpenAd.h"
 #include "game/ads/applovin/ApplovinManager.h"
+#include "game/ads/applovin/BannerrAd.h"
 #include "game/ads/applovin/FullScreenAds.h"
+#include "sdk/ads/BannerStrips.h"
 #include "sdk/core/Secret.h"
 #include "tests/game/ads/applovin/NetworkWorld.h"
 
@@ -30,6 +32,8 @@ constexpr const char* kFills =
        "ads": {"defaults": {"loadSeconds": 0, "countdownSeconds": 1, "ecpmUsd": 4}})";
 constexpr const char* kNoFill =
     R"("initialize": {"seconds": 0}, "ads": {"defaults": {"loadSeconds": 0, "fillRate": 0}})";
+
+using TorvaskAssets::testing::NetworkSetup;
 
 class ApplovinAdapterTest : public TorvaskAssets::testing::NetworkWorld {
  protected:
@@ -110,6 +114,28 @@ TEST_F(ApplovinAdapterTest, InitialisesOnlyAfterTheAdMobConsentGateWithTheMasked
       << "the key is a secret: " << init[0].dump();
   EXPECT_EQ(Journal("applovin").Count("showMediationDebugger"), 0u) << "release build";
   EXPECT_TRUE(m.CanShowAd());
+}
+
+TEST_F(ApplovinAdapterTest, WithoutTheAdMobAdapterItWaitsAndSaysSoOnce) {
+  NetworkSetup setup{kFills};
+  setup.admob = false;
+  Install(setup);
+  ApplovinManager& m = MakeAdapter();
+  world_.StepSeconds(5);
+  EXPECT_FALSE(m._initialized);
+  EXPECT_EQ(log_.Count("AppLovin: there is no AdMob adapter"), 1u);
+}
+
+TEST_F(ApplovinAdapterTest, ALaterDuplicateDestroysItselfAndTheFirstStaysMain) {
+  Install({kFills});
+  ApplovinManager& first = MakeAdapter();
+  engine::SceneObject& later = world_.CreateDormant("AppLovin (next scene)");
+  later.AddComponent<ApplovinManager>();
+  world_.FinishBuilding(later);
+  world_.Step();
+  EXPECT_EQ(ApplovinManager::Main, &first);
+  ASSERT_TRUE(StepUntilReady());
+  EXPECT_EQ(Journal("applovin").Count("initializeSdk"), 1u) << "one initialisation per run";
 }
 
 TEST_F(ApplovinAdapterTest, ThreeLoadsQueuedOfflineAreReplayedAtTheConfiguredSpacing) {
@@ -273,6 +299,45 @@ TEST_F(ApplovinAdapterTest,
   EXPECT_TRUE(log_.Contains("with error code: FullscreenAdNotReady"));
 }
 
+TEST_F(ApplovinAdapterTest, AFailedShowCallsViewFailClearsTheFlagAndGrantsNothing) {
+  Install({R"("initialize": {"seconds": 0},
+              "ads": {"defaults": {"loadSeconds": 0, "showFailRate": 1}})"});
+  ApplovinManager& m = MakeAdapter();
+  ASSERT_TRUE(StepUntilReady());
+  m.LoadRewardedAd(0, {}, {});
+  world_.Step();
+  world_.Step();
+  m.DisplayRewardedAd(0, -1, false, Note("close"), Note("view"), Note("fail"), Note("reward"));
+  world_.StepSeconds(1);
+  EXPECT_EQ(notes_, (std::vector<std::string>{"fail"}));
+  EXPECT_FALSE(m.RewardedAdActive);
+  EXPECT_TRUE(m.CanShowAppOpenAd());
+  EXPECT_TRUE(log_.Contains("Applovin - Rewarded ad failed to display at index : 0"));
+}
+
+TEST_F(ApplovinAdapterTest, PausingDuringARewardedAdHoldsItsCountdownAndAsksForNoAppOpenAd) {
+  Install({std::string(kFills)});
+  ApplovinManager& m = MakeAdapter();
+  ASSERT_TRUE(StepUntilReady());
+  appOpen_->LoadAppOpenAdAuto();
+  m.LoadRewardedAd(0, {}, {});
+  world_.Step();
+  world_.Step();
+  m.DisplayRewardedAd(0, -1, false, Note("close"), Note("view"), Note("fail"), Note("reward"));
+  world_.Step();
+  world_.SetApplicationPaused(true);
+  world_.StepSeconds(3);
+  EXPECT_TRUE(m.RewardedAdActive) << "the ad waits while the app is away";
+  EXPECT_EQ(Count("reward"), 0);
+  world_.SetApplicationPaused(false);
+  world_.Step();
+  EXPECT_FALSE(log_.Contains("AppOpen Auto Showing on Start")) << "a rewarded ad is up";
+  world_.StepSeconds(1.5);
+  EXPECT_EQ(Count("reward"), 1);
+  EXPECT_EQ(Count("close"), 1);
+  EXPECT_FALSE(m.RewardedAdActive);
+}
+
 // ---- revenue ----
 
 TEST_F(ApplovinAdapterTest, RevenueGoesStraightToAnalyticsWithSixParametersAndToAttribution) {
@@ -303,6 +368,35 @@ TEST_F(ApplovinAdapterTest, RevenueGoesStraightToAnalyticsWithSixParametersAndTo
   ASSERT_EQ(impressions.size(), 1u);
   EXPECT_EQ(impressions[0].dump().find("\"Max\"") != std::string::npos, true)
       << impressions[0].dump();
+}
+
+TEST_F(ApplovinAdapterTest, ABannerLoadsAtItsPositionShowsTogglesAndReportsItsRevenue) {
+  Install({kFills});
+  MakeAdapter();
+  engine::SceneObject& o = world_.CreateDormant("Banners");
+  auto& banner = o.AddComponent<BannerrAd>();
+  BannerAdUnit unit;
+  unit.AdUnitID = "banA-0123456789";
+  unit._bannerPosition = 0;
+  unit._backgroundColor = {0, 1, 0, 1};
+  banner._bannerAdUnits = {unit};
+  world_.FinishBuilding(o);
+  ASSERT_TRUE(StepUntilReady());
+  banner.LoadBannerAd(0, Note("loaded"), Note("failed"));
+  world_.Step();
+  world_.Step();
+  const auto& strips = sdk::ads::BannerStrips::Of(world_).strips();
+  ASSERT_EQ(strips.size(), 1u);
+  EXPECT_EQ(strips[0].position, sdk::ads::BannerPosition::Top);
+  EXPECT_EQ(strips[0].colour, glm::vec4(0, 1, 0, 1));
+  EXPECT_TRUE(strips[0].visible) << "shown once loaded";
+  EXPECT_EQ(notes_, (std::vector<std::string>{"loaded"}));
+  EXPECT_EQ(Journal("attribution").Count("impression"), 1u);
+  banner.ToggleBannerAd(-1, false);
+  EXPECT_FALSE(sdk::ads::BannerStrips::Of(world_).strips()[0].visible);
+  banner.DestroyBannerAd(-1);
+  EXPECT_TRUE(log_.Contains("Applovin - Destroying all Banner ads"));
+  EXPECT_TRUE(sdk::ads::BannerStrips::Of(world_).strips().empty());
 }
 
 // ---- app-open ----

@@ -29,6 +29,7 @@ struct NetworkSetup {
   int memoryMb = 4096;
   bool reachable = true;
   bool developmentBuild = false;
+  bool admob = true;  // the AdMob adapter, whose consent gate both networks wait for
 };
 
 class NetworkWorld : public ::testing::Test {
@@ -63,6 +64,7 @@ class NetworkWorld : public ::testing::Test {
     auto& analytics = world_.CreateObject("analytics");
     analytics.AddComponent<Firebase::FirebaseManager>();
     analytics.AddComponent<SolarEngineManager>();
+    if (!setup.admob) return;
     engine::SceneObject& admob = world_.CreateDormant("AdMob");
     admob.AddComponent<AdMob::AdManager>();
     admob.AddComponent<AdMob::AdMobInitialization>();

@@ -65,6 +65,29 @@ TEST_F(IronSourceAdapterTest, BelowItsMemoryMinimumTheNetworkNeverStarts) {
   EXPECT_FALSE(Interstitial::Ready());
 }
 
+TEST_F(IronSourceAdapterTest, WithoutTheAdMobAdapterItWaitsAndSaysSoOnce) {
+  TorvaskAssets::testing::NetworkSetup setup{"", kFills};
+  setup.admob = false;
+  Install(setup);
+  IronSourceManager& m = MakeAdapter();
+  world_.StepSeconds(5);
+  EXPECT_FALSE(m.initialized());
+  EXPECT_EQ(log_.Count("ironSource: there is no AdMob adapter"), 1u);
+  EXPECT_EQ(Journal("ironsource").Count("init"), 0u);
+}
+
+TEST_F(IronSourceAdapterTest, ALaterDuplicateDestroysItselfAndTheFirstStaysMain) {
+  Install({"", kFills});
+  IronSourceManager& first = MakeAdapter();
+  engine::SceneObject& later = world_.CreateDormant("IronSource (next scene)");
+  later.AddComponent<IronSourceManager>();
+  world_.FinishBuilding(later);
+  world_.Step();
+  EXPECT_EQ(IronSourceManager::Main, &first);
+  ASSERT_TRUE(StepUntilInitialized());
+  EXPECT_EQ(Journal("ironsource").Count("init"), 1u) << "one initialisation per run";
+}
+
 // ---- back-off ----
 
 TEST_F(IronSourceAdapterTest, FailedInterstitialLoadsBackOffUpTo64Seconds) {
@@ -230,6 +253,24 @@ TEST_F(IronSourceAdapterTest, TheAppsPauseAndResumeReachTheNetwork) {
   ASSERT_EQ(pauses.size(), 2u);
   EXPECT_EQ(pauses[0]["paused"], true);
   EXPECT_EQ(pauses[1]["paused"], false);
+}
+
+TEST_F(IronSourceAdapterTest, PausingDuringARewardedVideoNeitherStallsNorGrantsTwice) {
+  Install({"", std::string(kFills) + R"(, "rewardEvents": 2)"});
+  IronSourceManager& m = MakeAdapter();
+  ASSERT_TRUE(StepUntilInitialized());
+  ASSERT_TRUE(StepUntil([] { return Rewarded::Ready(); }));
+  Rewarded::Show(Note("reward"), {}, Note("open"), Note("close"), {}, Note("fail"));
+  world_.Step();
+  world_.SetApplicationPaused(true);
+  world_.StepSeconds(4);
+  EXPECT_EQ(Count("reward"), 0) << "the countdown waits while the app is away";
+  EXPECT_FALSE(m.CanShowAppOpenAd());
+  world_.SetApplicationPaused(false);
+  world_.StepSeconds(1.5);
+  EXPECT_EQ(notes_, (std::vector<std::string>{"open", "reward", "close"}));
+  EXPECT_TRUE(m.CanShowAppOpenAd());
+  EXPECT_TRUE(StepUntil([] { return Rewarded::Ready(); })) << "the next video becomes available";
 }
 
 TEST_F(IronSourceAdapterTest, ImpressionsReachAttributionFirstAndAnalyticsWithSixParameters) {
