@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/WorldMatrix.h"
 
 namespace engine {
 
@@ -67,10 +68,10 @@ bool RenderSet::IsStaticScenery(const SceneObject& object) {
 const glm::mat4& RenderSet::WorldMatrix(Entry& entry) {
   if (!IsStaticScenery(entry.renderer->gameObject())) {
     entry.pin = 0;
-    entry.world = entry.renderer->transform().localToWorldMatrix();
+    entry.world = ComposeWorldMatrix(entry.renderer->transform());
   } else if (entry.pin == 0) {
     entry.pin = ++pins_;
-    entry.world = entry.renderer->transform().localToWorldMatrix();
+    entry.world = ComposeWorldMatrix(entry.renderer->transform());
   }
   return entry.world;
 }
