@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -47,7 +48,14 @@ double Mean(const std::vector<double>& v) {
 
 struct FrameSamples {
   std::vector<double> frame, collect, upload, draw, finish;
+  double mainCpuMs = 0, processCpuMs = 0;  // over the measured frames
 };
+
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 void GameScene(benchmark::State& state, bool finishEachFrame) {
   static XvfbDisplay display;
@@ -76,9 +84,18 @@ void GameScene(benchmark::State& state, bool finishEachFrame) {
   FrameSamples samples;
   int frame = 0;
   Clock::time_point last;
+  double mainCpuStart = 0, processCpuStart = 0;
   frontend::WindowedSession* sessionPtr = nullptr;
   window.beforeFrame = [&](engine::World&) {
     auto now = Clock::now();
+    if (frame == kWarmUpFrames) {
+      mainCpuStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+      processCpuStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    }
+    if (frame == kWarmUpFrames + kMeasuredFrames) {
+      samples.mainCpuMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainCpuStart;
+      samples.processCpuMs = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpuStart;
+    }
     if (frame > kWarmUpFrames) {
       samples.frame.push_back(std::chrono::duration<double, std::milli>(now - last).count());
       const frontend::FrameStats& s = sessionPtr->renderer().stats();
@@ -112,6 +129,11 @@ void GameScene(benchmark::State& state, bool finishEachFrame) {
   state.counters["fps"] = meanFrame > 0 ? 1000.0 / meanFrame : 0;
   state.counters["frame_p50_ms"] = Percentile(samples.frame, 0.5);
   state.counters["frame_p99_ms"] = Percentile(samples.frame, 0.99);
+  // CPU per frame: the main thread (step, collect, draw calls, which include the software
+  // rasteriser's vertex work) and the whole process (its raster threads too). With cores to
+  // spare a frame takes about the larger of the main thread and the raster threads' share.
+  state.counters["cpu_main_ms"] = samples.mainCpuMs / kMeasuredFrames;
+  state.counters["cpu_all_ms"] = samples.processCpuMs / kMeasuredFrames;
   state.counters["collect_ms"] = Mean(samples.collect);
   state.counters["upload_ms"] = Mean(samples.upload);
   state.counters["draw_ms"] = Mean(samples.draw);
