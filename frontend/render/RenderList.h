@@ -13,9 +13,9 @@
 namespace frontend {
 
 inline constexpr int kPrimitiveCount = 7;
-// Round shapes come in three levels of detail, finest first; far and small ones use fewer
-// triangles.
-inline constexpr int kLodCount = 3;
+// Round shapes come in four levels of detail, finest first; far and small ones use fewer
+// triangles. Boxes and flat shapes have one level (their batches at level 0).
+inline constexpr int kLodCount = 4;
 inline constexpr int kMeshCount = kPrimitiveCount * kLodCount;
 
 inline int MeshIndex(engine::Primitive primitive, int lod) {

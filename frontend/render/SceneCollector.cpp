@@ -64,7 +64,8 @@ bool ViewVolume::SphereVisible(glm::vec3 centre, float radius) const {
 int LodForPixels(float radiusPixels) {
   if (radiusPixels >= 56.0f) return 0;
   if (radiusPixels >= 24.0f) return 1;
-  return 2;
+  if (radiusPixels >= 8.0f) return 2;
+  return 3;
 }
 
 int ViewVolume::LodFor(glm::vec3 centre, float radius) const {
@@ -172,7 +173,9 @@ void SceneCollector::AddRenderer(const engine::MeshRenderer& r, const glm::mat4&
     return;
   }
   bool flat = engine::IsFlat(r.primitive);
-  int mesh = MeshIndex(r.primitive, volume.LodFor(shape.centre, shape.radius));
+  // Boxes and flat shapes look the same at every level: one batch for all of them.
+  bool round = !flat && r.primitive != engine::Primitive::Box;
+  int mesh = MeshIndex(r.primitive, round ? volume.LodFor(shape.centre, shape.radius) : 0);
   glm::vec4 color = glm::clamp(r.color, glm::vec4(0.0f), glm::vec4(1.0f));
   glm::vec4 emissive(r.emissive, flat && r.receiveShadows ? 1.0f : 0.0f);
   if (color.a < 0.999f) {

@@ -158,8 +158,9 @@ void PrintTo(const MainCase& c, std::ostream* out) {
 
 class MainViewTest : public ::testing::TestWithParam<MainCase> {
  protected:
+  // The main one's object name, "" for none.
   template <class T>
-  const char* MainName() {
+  std::string MainName() {
     World world;
     for (int i = 0; i < GetParam().count; ++i) {
       auto& o = world.CreateObject("V" + std::to_string(i));
@@ -168,22 +169,14 @@ class MainViewTest : public ::testing::TestWithParam<MainCase> {
     }
     GetParam().arrange(world);
     T* main = T::Main(world);
-    names_.push_back(main ? main->name() : "");
-    return names_.back().empty() ? nullptr : names_.back().c_str();
+    return main ? main->name() : "";
   }
-  std::vector<std::string> names_;
 };
 
 TEST_P(MainViewTest, IsTheFirstActiveEnabledOneInTheWorldsOrder) {
-  const char* expected = GetParam().expected;
-  for (const char* got : {MainName<Camera>(), MainName<Light>()}) {
-    if (!expected) {
-      EXPECT_EQ(got, nullptr);
-    } else {
-      ASSERT_NE(got, nullptr);
-      EXPECT_STREQ(got, expected);
-    }
-  }
+  std::string expected = GetParam().expected ? GetParam().expected : "";
+  EXPECT_EQ(MainName<Camera>(), expected) << "camera";
+  EXPECT_EQ(MainName<Light>(), expected) << "light";
 }
 
 void DisableBoth(World& w, const char* name) {
