@@ -156,6 +156,23 @@ TEST_F(StaticBatchTest, SceneryThatLosesTheHintMovesWithItsObjectAgain) {
   EXPECT_EQ(moved, 3u) << "the posts are at the group's new place";
 }
 
+TEST_F(StaticBatchTest, StaticBatchesRunNearToFar) {
+  for (float z : {6.0f, -3.0f, 4.0f}) {
+    auto& post = world_.CreateObject("Post", &fence_->transform());
+    post.transform().SetLocalPosition({0, 0.5f, z});
+    post.AddComponent<engine::MeshRenderer>();
+  }
+  Collect();
+  const auto& boxes = list_.staticOpaque[static_cast<std::size_t>(BoxMesh())];
+  ASSERT_EQ(boxes.size(), 6u);
+  glm::vec3 eye = list_.view.position, forward = list_.view.forward;
+  for (std::size_t i = 1; i < boxes.size(); ++i) {
+    EXPECT_LE(glm::dot(glm::vec3(boxes[i - 1].model[3]) - eye, forward),
+              glm::dot(glm::vec3(boxes[i].model[3]) - eye, forward))
+        << "instance " << i;
+  }
+}
+
 TEST(LiveComponentsTest, FindsLiveEffectsAndJoysticksOnlyUnderActiveObjects) {
   engine::World world;
   auto& shown = world.CreateObject("Shown");
