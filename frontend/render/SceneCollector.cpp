@@ -209,15 +209,18 @@ void SceneCollector::CollectRenderers(const engine::World& world, const ViewVolu
       AddRenderer(r, model, shape, isStatic, volume, out);
     }
   }
-  // Near to far, so that the depth test spares the shading of what lies behind (the town's
-  // ground over the backdrop, both full-screen).
+  // Flat scenery near to far, so that the depth test spares shading what lies behind (the
+  // town's ground over the backdrop, both across the screen); other shapes seldom cover each
+  // other enough to pay for the sort.
   glm::vec3 eye = out.view.position, forward = out.view.forward;
   auto nearer = [eye, forward](const MeshInstance& a, const MeshInstance& b) {
     return glm::dot(glm::vec3(a.model[3]) - eye, forward) <
            glm::dot(glm::vec3(b.model[3]) - eye, forward);
   };
-  for (std::vector<MeshInstance>& fresh : staticScratch_)
-    std::stable_sort(fresh.begin(), fresh.end(), nearer);
+  for (std::size_t m = 0; m < staticScratch_.size(); ++m) {
+    if (!engine::IsFlat(PrimitiveOfMesh(static_cast<int>(m)))) continue;
+    std::sort(staticScratch_[m].begin(), staticScratch_[m].end(), nearer);
+  }
   // The static batches change version only when their contents do; a list this collector did
   // not fill last time gets new versions throughout.
   bool sameList = lastList_ == &out;

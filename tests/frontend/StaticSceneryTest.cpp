@@ -156,20 +156,21 @@ TEST_F(StaticBatchTest, SceneryThatLosesTheHintMovesWithItsObjectAgain) {
   EXPECT_EQ(moved, 3u) << "the posts are at the group's new place";
 }
 
-TEST_F(StaticBatchTest, StaticBatchesRunNearToFar) {
-  for (float z : {6.0f, -3.0f, 4.0f}) {
-    auto& post = world_.CreateObject("Post", &fence_->transform());
-    post.transform().SetLocalPosition({0, 0.5f, z});
-    post.AddComponent<engine::MeshRenderer>();
+TEST_F(StaticBatchTest, FlatSceneryRunsNearToFar) {
+  for (float z : {6.0f, -3.0f, 4.0f, 1.0f}) {
+    auto& tile = world_.CreateObject("Tile", &fence_->transform());
+    tile.transform().SetLocalPosition({0, 0, z});
+    tile.transform().SetLocalScale(glm::vec3(0.1f));
+    tile.AddComponent<engine::MeshRenderer>().primitive = Primitive::Plane;
   }
   Collect();
-  const auto& boxes = list_.staticOpaque[static_cast<std::size_t>(BoxMesh())];
-  ASSERT_EQ(boxes.size(), 6u);
+  const auto& tiles = list_.staticOpaque[static_cast<std::size_t>(MeshIndex(Primitive::Plane, 0))];
+  ASSERT_EQ(tiles.size(), 4u);
   glm::vec3 eye = list_.view.position, forward = list_.view.forward;
-  for (std::size_t i = 1; i < boxes.size(); ++i) {
-    EXPECT_LE(glm::dot(glm::vec3(boxes[i - 1].model[3]) - eye, forward),
-              glm::dot(glm::vec3(boxes[i].model[3]) - eye, forward))
-        << "instance " << i;
+  for (std::size_t i = 1; i < tiles.size(); ++i) {
+    EXPECT_LT(glm::dot(glm::vec3(tiles[i - 1].model[3]) - eye, forward),
+              glm::dot(glm::vec3(tiles[i].model[3]) - eye, forward))
+        << "tile " << i;
   }
 }
 
