@@ -5,6 +5,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSet.h"
 
 namespace engine {
 
@@ -17,7 +18,28 @@ float SafeAspect(glm::vec2 size) {
 }
 }  // namespace
 
+Camera::~Camera() {
+  // Normally OnDisable has left the set; this only guards against a missed teardown.
+  if (!inRenderSet_) return;
+  if (auto* set = world().Get<RenderSet>()) RenderSet::Remove(set->cameras_, *this);
+}
+
+void Camera::OnEnable() {
+  RenderSet& set = world().GetOrEmplace<RenderSet>();
+  RenderSet::Add(set.cameras_, *this);
+}
+
+void Camera::OnDisable() {
+  if (auto* set = world().Get<RenderSet>()) RenderSet::Remove(set->cameras_, *this);
+}
+
 Camera* Camera::Main(const World& world) {
+  // The only enabled camera, as there nearly always is, without searching every object; with
+  // several the first in the world's order wins, as the search finds.
+  if (const auto* set = world.Get<RenderSet>(); set && set->cameras().size() == 1) {
+    Camera* only = set->cameras().front();
+    if (only->isActiveAndEnabled() && !only->gameObject().destroyed()) return only;
+  }
   for (Camera* c : world.FindObjectsOfType<Camera>()) {
     if (c->isActiveAndEnabled()) return c;
   }

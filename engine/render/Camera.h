@@ -16,6 +16,7 @@ struct Ray {
 
 class Camera : public Component {
  public:
+  ~Camera() override;
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
@@ -35,6 +36,13 @@ class Camera : public Component {
   glm::vec3 WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const;
   // The ray from the camera through a pixel (bottom-left origin).
   Ray ScreenPointToRay(glm::vec2 screenPoint, glm::vec2 screenSize) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class RenderSet;
+  bool inRenderSet_ = false;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@ class World;
 
 class Light : public Component {
  public:
+  ~Light() override;
   glm::vec3 color{1.0f, 0.97f, 0.92f};
   float intensity = 0.7f;
   glm::vec3 ambientColor{0.42f, 0.45f, 0.5f};
@@ -20,6 +21,13 @@ class Light : public Component {
   static Light* Main(const World& world);
   // Unit direction the light travels in.
   glm::vec3 direction() const { return transform().forward(); }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class RenderSet;
+  bool inRenderSet_ = false;
 };
 
 }  // namespace engine

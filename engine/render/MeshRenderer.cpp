@@ -3,24 +3,23 @@
 #include <algorithm>
 
 #include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSet.h"
 
 namespace engine {
 
-glm::vec3 PrimitiveHalfExtents(Primitive primitive) {
-  switch (primitive) {
-    case Primitive::Capsule:
-      return {0.5f, 1.0f, 0.5f};
-    case Primitive::Plane:
-      return {5.0f, 0.0f, 5.0f};
-    case Primitive::Quad:
-      return {0.5f, 0.5f, 0.0f};
-    default:
-      return glm::vec3(0.5f);
-  }
+MeshRenderer::~MeshRenderer() {
+  // Normally OnDisable has left the set; this only guards against a missed teardown.
+  if (setSlot_ == kNoSlot) return;
+  if (auto* set = world().Get<RenderSet>()) set->Remove(*this);
 }
 
-bool IsFlat(Primitive primitive) {
-  return primitive == Primitive::Plane || primitive == Primitive::Quad;
+void MeshRenderer::OnEnable() {
+  world().GetOrEmplace<RenderSet>().Add(*this);
+}
+
+void MeshRenderer::OnDisable() {
+  if (auto* set = world().Get<RenderSet>()) set->Remove(*this);
 }
 
 void MeshRenderer::SetAlpha(float a) {

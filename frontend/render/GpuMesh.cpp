@@ -14,15 +14,28 @@ void InstanceAttribute(GLuint location, GLint components, std::size_t offset) {
 }  // namespace
 
 GpuMesh::GpuMesh(const MeshData& data)
-    : vao_(gl::MakeVertexArray()),
-      vertices_(gl::MakeBuffer()),
+    : vertices_(gl::MakeBuffer()),
       indices_(gl::MakeBuffer()),
-      instances_(gl::MakeBuffer()),
+      streamed_{gl::MakeVertexArray(), gl::MakeBuffer()},
+      retained_{gl::MakeVertexArray(), gl::MakeBuffer()},
       indexCount_(static_cast<GLsizei>(data.indices.size())) {
-  glBindVertexArray(vao_.id());
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                data.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  Bind(streamed_);
+  // The index buffer is part of each vertex array's state; upload it once, bind it to both.
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  Bind(retained_);
+  glBindVertexArray(0);
+}
+
+// Vertex attributes 0-1 come from the shared mesh, 2-7 from this instance buffer.
+void GpuMesh::Bind(InstanceBuffer& target) const {
+  glBindVertexArray(target.vao.id());
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
@@ -30,31 +43,57 @@ GpuMesh::GpuMesh(const MeshData& data)
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.id());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-               data.indices.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, target.buffer.id());
   for (GLuint column = 0; column < 4; ++column) {
     InstanceAttribute(2 + column, 4, offsetof(MeshInstance, model) + column * sizeof(glm::vec4));
   }
   InstanceAttribute(6, 4, offsetof(MeshInstance, color));
   InstanceAttribute(7, 4, offsetof(MeshInstance, emissive));
+}
+
+void GpuMesh::Upload(InstanceBuffer& target, std::span<const MeshInstance> instances,
+                     GLenum usage) {
+  target.count = instances.size();
+  if (instances.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, target.buffer.id());
+  if (instances.size() > target.capacity) {
+    target.capacity = std::max(instances.size(), target.capacity * 2);
+  }
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(target.capacity * sizeof(MeshInstance)),
+               nullptr, usage);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size_bytes()),
+                  instances.data());
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void GpuMesh::Stream(std::span<const MeshInstance> instances) {
+  Upload(streamed_, instances, GL_STREAM_DRAW);
+}
+
+void GpuMesh::Retain(std::span<const MeshInstance> instances) {
+  Upload(retained_, instances, GL_STATIC_DRAW);
+}
+
+std::size_t GpuMesh::DrawFrom(const InstanceBuffer& source) const {
+  if (source.count == 0) return 0;
+  glBindVertexArray(source.vao.id());
+  glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_SHORT, nullptr,
+                          static_cast<GLsizei>(source.count));
   glBindVertexArray(0);
+  return source.count;
+}
+
+std::size_t GpuMesh::DrawStreamed() const {
+  return DrawFrom(streamed_);
+}
+
+std::size_t GpuMesh::DrawRetained() const {
+  return DrawFrom(retained_);
 }
 
 void GpuMesh::Draw(std::span<const MeshInstance> instances) {
-  if (instances.empty()) return;
-  glBindVertexArray(vao_.id());
-  glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
-  auto bytes = static_cast<GLsizeiptr>(instances.size_bytes());
-  if (instances.size() > capacity_) capacity_ = std::max(instances.size(), capacity_ * 2);
-  // A fresh store each time, so the driver need not wait for the previous draw.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(MeshInstance)), nullptr,
-               GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
-  glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_SHORT, nullptr,
-                          static_cast<GLsizei>(instances.size()));
-  glBindVertexArray(0);
+  Stream(instances);
+  DrawStreamed();
 }
 
 }  // namespace frontend

@@ -1,6 +1,7 @@
 #pragma once
-// A primitive's mesh on the GPU with its own per-instance buffer, drawn with one instanced call
-// per batch.
+// A primitive's mesh on the GPU with two per-instance buffers: one streamed anew every frame
+// (what moves) and one retained across frames (static scenery, replaced only when it changes).
+// Each is drawn with one instanced call.
 #include <cstddef>
 #include <span>
 
@@ -16,17 +17,34 @@ class GpuMesh {
   GpuMesh(GpuMesh&&) = default;
   GpuMesh& operator=(GpuMesh&&) = default;
 
-  // Uploads the instances and draws them all.
+  // This frame's instances, in a fresh store so the driver need not wait for earlier draws.
+  void Stream(std::span<const MeshInstance> instances);
+  // Instances kept until the next call.
+  void Retain(std::span<const MeshInstance> instances);
+  // One instanced call each; nothing when empty. Returns the instances drawn.
+  std::size_t DrawStreamed() const;
+  std::size_t DrawRetained() const;
+  // Streams and draws at once (see-through runs, drawn in their sorted order).
   void Draw(std::span<const MeshInstance> instances);
+
   std::size_t indexCount() const { return static_cast<std::size_t>(indexCount_); }
 
  private:
-  gl::VertexArray vao_;
+  struct InstanceBuffer {
+    gl::VertexArray vao;
+    gl::Buffer buffer;
+    std::size_t capacity = 0;
+    std::size_t count = 0;
+  };
+  void Bind(InstanceBuffer& target) const;
+  static void Upload(InstanceBuffer& target, std::span<const MeshInstance> instances, GLenum usage);
+  std::size_t DrawFrom(const InstanceBuffer& source) const;
+
   gl::Buffer vertices_;
   gl::Buffer indices_;
-  gl::Buffer instances_;
+  InstanceBuffer streamed_;
+  InstanceBuffer retained_;
   GLsizei indexCount_ = 0;
-  std::size_t capacity_ = 0;
 };
 
 }  // namespace frontend

@@ -22,6 +22,7 @@ bool MeshPass::Init() {
   if (!program_ || !particleProgram_) return false;
   particleStream_.emplace(sizeof(ParticleInstance), std::initializer_list<int>{4, 4});
   meshes_.clear();
+  retainedVersion_.fill(0);
   for (int m = 0; m < kMeshCount; ++m) {
     meshes_.emplace_back(BuildPrimitive(PrimitiveOfMesh(m), m % kLodCount));
   }
@@ -45,8 +46,19 @@ void MeshPass::SetFrameUniforms(const RenderList& list, GLuint blobMap) {
   p.Set("uBlobMap", 0);
 }
 
+void MeshPass::Upload(const RenderList& list) {
+  for (std::size_t m = 0; m < meshes_.size(); ++m) {
+    meshes_[m].Stream(list.opaque[m]);
+    if (retainedVersion_[m] != list.staticVersion[m]) {
+      meshes_[m].Retain(list.staticOpaque[m]);
+      retainedVersion_[m] = list.staticVersion[m];
+    }
+  }
+}
+
 void MeshPass::Draw(const RenderList& list, GLuint blobMap) {
   triangles_ = 0;
+  draws_ = 0;
   SetFrameUniforms(list, blobMap);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -56,10 +68,14 @@ void MeshPass::Draw(const RenderList& list, GLuint blobMap) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   for (std::size_t m = 0; m < meshes_.size(); ++m) {
-    if (list.opaque[m].empty()) continue;
+    if (list.opaque[m].empty() && list.staticOpaque[m].empty()) continue;
     SetSides(*program_, PrimitiveOfMesh(static_cast<int>(m)));
-    meshes_[m].Draw(list.opaque[m]);
-    triangles_ += meshes_[m].indexCount() / 3 * list.opaque[m].size();
+    std::size_t drawn = 0;
+    for (std::size_t n : {meshes_[m].DrawRetained(), meshes_[m].DrawStreamed()}) {
+      drawn += n;
+      draws_ += n > 0;
+    }
+    triangles_ += meshes_[m].indexCount() / 3 * drawn;
   }
   DrawTransparent(list);
   glDisable(GL_CULL_FACE);
@@ -81,6 +97,7 @@ void MeshPass::DrawTransparent(const RenderList& list) {
     }
     SetSides(*program_, PrimitiveOfMesh(mesh));
     meshes_[static_cast<std::size_t>(mesh)].Draw(run_);
+    ++draws_;
     triangles_ += meshes_[static_cast<std::size_t>(mesh)].indexCount() / 3 * run_.size();
   }
   glDepthMask(GL_TRUE);

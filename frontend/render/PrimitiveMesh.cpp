@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <iterator>
 
 namespace frontend {
 
@@ -164,9 +165,10 @@ MeshData Quad() {
 }  // namespace
 
 MeshData BuildPrimitive(Primitive primitive, int lod) {
-  static constexpr int kSlices[] = {24, 12, 8};
-  static constexpr int kStacks[] = {14, 8, 6};
-  lod = std::clamp(lod, 0, 2);
+  // The last level is for shapes a few pixels across (apples on a tree, in a stack).
+  static constexpr int kSlices[] = {24, 12, 8, 6};
+  static constexpr int kStacks[] = {14, 8, 6, 4};
+  lod = std::clamp(lod, 0, static_cast<int>(std::size(kSlices)) - 1);
   const int slices = kSlices[lod], stacks = kStacks[lod];
   switch (primitive) {
     case Primitive::Box:

@@ -13,8 +13,15 @@ void RenderList::Clear() {
 }
 
 std::size_t RenderList::InstanceCount() const {
-  std::size_t n = transparent.size();
+  std::size_t n = transparent.size() + StaticInstanceCount();
   for (const auto& list : opaque)
+    n += list.size();
+  return n;
+}
+
+std::size_t RenderList::StaticInstanceCount() const {
+  std::size_t n = 0;
+  for (const auto& list : staticOpaque)
     n += list.size();
   return n;
 }

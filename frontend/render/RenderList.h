@@ -1,8 +1,10 @@
 #pragma once
 // What one frame draws in 3D, gathered from the world on the CPU: instances per primitive
-// (opaque ones batched for instanced drawing, see-through ones sorted far to near), the blob
-// shadows, the camera and the light. Vectors keep their capacity from frame to frame.
+// (opaque ones batched for instanced drawing, static scenery apart from what moves, see-through
+// ones sorted far to near), the blob shadows, the camera and the light. Vectors keep their
+// capacity from frame to frame.
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -11,9 +13,9 @@
 namespace frontend {
 
 inline constexpr int kPrimitiveCount = 7;
-// Round shapes come in three levels of detail, finest first; far and small ones use fewer
-// triangles.
-inline constexpr int kLodCount = 3;
+// Round shapes come in four levels of detail, finest first; far and small ones use fewer
+// triangles. Boxes and flat shapes have one level (their batches at level 0).
+inline constexpr int kLodCount = 4;
 inline constexpr int kMeshCount = kPrimitiveCount * kLodCount;
 
 inline int MeshIndex(engine::Primitive primitive, int lod) {
@@ -78,7 +80,11 @@ struct BlobArea {
 };
 
 struct RenderList {
-  std::array<std::vector<MeshInstance>, kMeshCount> opaque;  // by MeshIndex
+  std::array<std::vector<MeshInstance>, kMeshCount> opaque;  // by MeshIndex; what may move
+  // Opaque static scenery in view, by MeshIndex. Its version changes only when its contents
+  // do, so the GPU copy is replaced only then.
+  std::array<std::vector<MeshInstance>, kMeshCount> staticOpaque;
+  std::array<std::uint64_t, kMeshCount> staticVersion{};
   std::vector<SortedInstance> transparent;
   std::vector<BlobInstance> blobs;
   std::vector<ParticleInstance> particles;
@@ -89,8 +95,10 @@ struct RenderList {
   bool hasCamera = false;
   std::size_t culled = 0;  // outside the view this frame
 
+  // Empties what is gathered anew each frame (not the static scenery, which its collector keeps).
   void Clear();
   std::size_t InstanceCount() const;
+  std::size_t StaticInstanceCount() const;
 };
 
 }  // namespace frontend

@@ -1,5 +1,7 @@
 #include "frontend/render/Renderer.h"
 
+#include <chrono>
+
 #include "engine/core/Log.h"
 
 namespace frontend {
@@ -17,10 +19,21 @@ bool Renderer::Init() {
   return blobs_.Init() && meshes_.Init() && uiPass_.Init(font_ ? &*font_ : nullptr);
 }
 
+namespace {
+using Clock = std::chrono::steady_clock;
+double Milliseconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+}  // namespace
+
 void Renderer::Render(const engine::World& world, glm::ivec2 size) {
   glm::vec2 screen(size);
+  auto start = Clock::now();
   collector_.Collect(world, screen, list_);
-  uiCollector_->Collect(world, list_.view, ui_);
+  uiCollector_->Collect(world, list_.view, ui_, &collector_.live());
+  auto collected = Clock::now();
+  meshes_.Upload(list_);
+  auto uploaded = Clock::now();
 
   blobs_.Render(list_);
   target_.Resize(size, settings_.samples);
@@ -34,8 +47,21 @@ void Renderer::Render(const engine::World& world, glm::ivec2 size) {
   uiPass_.DrawWorld(ui_.world, list_.view, sprites_);
   uiPass_.DrawScreen(ui_.screen, screen, sprites_);
   target_.Resolve();
-  stats_ = {list_.InstanceCount(), meshes_.triangles(), list_.blobs.size(), list_.particles.size(),
-            ui_.world.quadCount() + ui_.screen.quadCount()};
+  auto drawn = Clock::now();
+  if (finishEachFrame_) glFinish();
+  auto finished = Clock::now();
+
+  stats_.meshInstances = list_.InstanceCount();
+  stats_.staticInstances = list_.StaticInstanceCount();
+  stats_.meshDraws = meshes_.draws();
+  stats_.triangles = meshes_.triangles();
+  stats_.blobs = list_.blobs.size();
+  stats_.particles = list_.particles.size();
+  stats_.uiQuads = ui_.world.quadCount() + ui_.screen.quadCount();
+  stats_.collectMs = Milliseconds(start, collected);
+  stats_.uploadMs = Milliseconds(collected, uploaded);
+  stats_.drawMs = Milliseconds(uploaded, drawn);
+  stats_.finishMs = Milliseconds(drawn, finished);
 }
 
 }  // namespace frontend

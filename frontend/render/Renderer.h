@@ -30,11 +30,20 @@ struct RendererSettings {
 };
 
 struct FrameStats {
-  std::size_t meshInstances = 0;  // drawn (inside the view)
+  std::size_t meshInstances = 0;    // drawn (inside the view)
+  std::size_t staticInstances = 0;  // of those, static scenery from retained batches
+  std::size_t meshDraws = 0;        // instanced draw calls of the mesh pass
   std::size_t triangles = 0;
   std::size_t blobs = 0;
   std::size_t particles = 0;
   std::size_t uiQuads = 0;
+  // CPU time of the last frame's phases on the calling thread: gathering the 3D and UI lists,
+  // sending the opaque instances, issuing every pass (their own small uploads included), and
+  // waiting for the GPU to finish (only when asked to, see SetFinishEachFrame).
+  double collectMs = 0;
+  double uploadMs = 0;
+  double drawMs = 0;
+  double finishMs = 0;
 };
 
 class Renderer {
@@ -51,6 +60,9 @@ class Renderer {
   RgbaImage ReadFrameRgba() const { return target_.ReadRgba(); }
   glm::ivec2 frameSize() const { return target_.size(); }
   const FrameStats& stats() const { return stats_; }
+  // Profiling: waits for the GPU at the end of every frame so that its time shows in finishMs
+  // (a frame then no longer overlaps the next one's CPU work).
+  void SetFinishEachFrame(bool finish) { finishEachFrame_ = finish; }
 
  private:
   RendererSettings settings_;
@@ -65,6 +77,7 @@ class Renderer {
   UiPass uiPass_;
   FrameTarget target_;
   FrameStats stats_;
+  bool finishEachFrame_ = false;
 };
 
 }  // namespace frontend

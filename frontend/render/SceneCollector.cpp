@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/RenderSet.h"
 
 namespace frontend {
 
@@ -62,7 +64,8 @@ bool ViewVolume::SphereVisible(glm::vec3 centre, float radius) const {
 int LodForPixels(float radiusPixels) {
   if (radiusPixels >= 56.0f) return 0;
   if (radiusPixels >= 24.0f) return 1;
-  return 2;
+  if (radiusPixels >= 8.0f) return 2;
+  return 3;
 }
 
 int ViewVolume::LodFor(glm::vec3 centre, float radius) const {
@@ -72,7 +75,11 @@ int ViewVolume::LodFor(glm::vec3 centre, float radius) const {
 
 BlobInstance BlobFor(const glm::mat4& model, engine::Primitive primitive) {
   glm::vec3 half = engine::PrimitiveHalfExtents(primitive);
-  glm::vec3 extents = WorldExtents(model, half);
+  return BlobFor(model, primitive, half, WorldExtents(model, half));
+}
+
+BlobInstance BlobFor(const glm::mat4& model, engine::Primitive primitive, glm::vec3 half,
+                     glm::vec3 extents) {
   glm::vec3 centre(model[3]);
   float height = std::max(centre.y - extents.y, 0.0f);
   float strength = std::clamp(1.0f - height / kBlobFadeHeight, 0.0f, 1.0f);
@@ -144,28 +151,89 @@ void SceneCollector::CollectCamera(const engine::World& world, RenderList& out) 
   out.hasCamera = true;
 }
 
-void SceneCollector::AddRenderer(const engine::MeshRenderer& r, const ViewVolume& volume,
-                                 RenderList& out) {
-  MeshInstance instance;
-  instance.model = r.transform().localToWorldMatrix();
-  instance.color = glm::clamp(r.color, glm::vec4(0.0f), glm::vec4(1.0f));
-  bool flat = engine::IsFlat(r.primitive);
-  instance.emissive = glm::vec4(r.emissive, flat && r.receiveShadows ? 1.0f : 0.0f);
-  if (r.castShadows && !flat) out.blobs.push_back(BlobFor(instance.model, r.primitive));
+SceneCollector::Shape SceneCollector::ShapeOf(const glm::mat4& model, engine::Primitive primitive,
+                                              bool withBlob) {
+  Shape shape;
+  shape.primitive = primitive;
+  glm::vec3 half = engine::PrimitiveHalfExtents(primitive);
+  glm::vec3 extents = WorldExtents(model, half);
+  shape.centre = glm::vec3(model[3]);
+  shape.radius = glm::length(extents);
+  shape.hasBlob = withBlob && !engine::IsFlat(primitive);
+  if (shape.hasBlob) shape.blob = BlobFor(model, primitive, half, extents);
+  return shape;
+}
 
-  glm::vec3 centre(instance.model[3]);
-  float radius =
-      glm::length(WorldExtents(instance.model, engine::PrimitiveHalfExtents(r.primitive)));
-  if (!volume.SphereVisible(centre, radius)) {
+void SceneCollector::AddRenderer(const engine::MeshRenderer& r, const glm::mat4& model,
+                                 const Shape& shape, bool isStatic, const ViewVolume& volume,
+                                 RenderList& out) {
+  if (r.castShadows && shape.hasBlob) out.blobs.push_back(shape.blob);
+  if (!volume.SphereVisible(shape.centre, shape.radius)) {
     ++out.culled;
     return;
   }
-  int mesh = MeshIndex(r.primitive, volume.LodFor(centre, radius));
-  if (instance.color.a < 0.999f) {
-    float depth = glm::dot(centre - out.view.position, out.view.forward);
-    out.transparent.push_back({mesh, depth, instance});
-  } else {
-    out.opaque[static_cast<std::size_t>(mesh)].push_back(instance);
+  bool flat = engine::IsFlat(r.primitive);
+  // Boxes and flat shapes look the same at every level: one batch for all of them.
+  bool round = !flat && r.primitive != engine::Primitive::Box;
+  int mesh = MeshIndex(r.primitive, round ? volume.LodFor(shape.centre, shape.radius) : 0);
+  glm::vec4 color = glm::clamp(r.color, glm::vec4(0.0f), glm::vec4(1.0f));
+  glm::vec4 emissive(r.emissive, flat && r.receiveShadows ? 1.0f : 0.0f);
+  if (color.a < 0.999f) {
+    float depth = glm::dot(shape.centre - out.view.position, out.view.forward);
+    out.transparent.push_back({mesh, depth, MeshInstance{model, color, emissive}});
+    return;
+  }
+  auto& list = isStatic ? staticScratch_ : out.opaque;
+  list[static_cast<std::size_t>(mesh)].push_back(MeshInstance{model, color, emissive});
+}
+
+void SceneCollector::CollectRenderers(const engine::World& world, const ViewVolume& volume,
+                                      RenderList& out) {
+  for (auto& list : staticScratch_)
+    list.clear();
+  if (auto* set = world.Get<engine::RenderSet>()) {
+    std::span<engine::RenderSet::Entry> entries = set->meshes();
+    if (shapes_.size() < entries.size()) shapes_.resize(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      engine::RenderSet::Entry& entry = entries[i];
+      const engine::MeshRenderer& r = *entry.renderer;
+      if (!r.visible()) continue;
+      const glm::mat4& model = set->WorldMatrix(entry);
+      // Static scenery keeps its bounds and blob for as long as its matrix is held.
+      Shape& shape = shapes_[i];
+      bool isStatic = entry.pin != 0;
+      if (!isStatic || shape.pin != entry.pin || shape.primitive != r.primitive) {
+        shape = ShapeOf(model, r.primitive, isStatic || r.castShadows);
+        shape.pin = entry.pin;
+      }
+      AddRenderer(r, model, shape, isStatic, volume, out);
+    }
+  }
+  // Flat scenery near to far, so that the depth test spares shading what lies behind (the
+  // town's ground over the backdrop, both across the screen); other shapes seldom cover each
+  // other enough to pay for the sort.
+  glm::vec3 eye = out.view.position, forward = out.view.forward;
+  auto nearer = [eye, forward](const MeshInstance& a, const MeshInstance& b) {
+    return glm::dot(glm::vec3(a.model[3]) - eye, forward) <
+           glm::dot(glm::vec3(b.model[3]) - eye, forward);
+  };
+  for (std::size_t m = 0; m < staticScratch_.size(); ++m) {
+    if (!engine::IsFlat(PrimitiveOfMesh(static_cast<int>(m)))) continue;
+    std::sort(staticScratch_[m].begin(), staticScratch_[m].end(), nearer);
+  }
+  // The static batches change version only when their contents do; a list this collector did
+  // not fill last time gets new versions throughout.
+  bool sameList = lastList_ == &out;
+  lastList_ = &out;
+  for (std::size_t m = 0; m < staticScratch_.size(); ++m) {
+    std::vector<MeshInstance>& fresh = staticScratch_[m];
+    std::vector<MeshInstance>& kept = out.staticOpaque[m];
+    bool same = sameList && fresh.size() == kept.size() &&
+                (fresh.empty() ||
+                 std::memcmp(fresh.data(), kept.data(), fresh.size() * sizeof(MeshInstance)) == 0);
+    if (same) continue;
+    fresh.swap(kept);
+    out.staticVersion[m] = ++versions_;
   }
 }
 
@@ -182,11 +250,9 @@ void SceneCollector::Collect(const engine::World& world, glm::vec2 screenSize, R
     out.light.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
   }
   ViewVolume volume = ViewVolume::Of(out.view, screenSize.y);
-  for (const engine::MeshRenderer* r : world.FindObjectsOfType<engine::MeshRenderer>()) {
-    if (r->visible()) AddRenderer(*r, volume, out);
-  }
-  for (const engine::ParticleEffect* effect : world.FindObjectsOfType<engine::ParticleEffect>()) {
-    if (!effect->isActiveAndEnabled()) continue;
+  CollectRenderers(world, volume, out);
+  live_.Gather(world);
+  for (const engine::ParticleEffect* effect : live_.particleEffects()) {
     for (const engine::Particle& p : effect->particles()) {
       if (p.colour.a <= 0.0f || p.size <= 0.0f) continue;
       out.particles.push_back({glm::vec4(p.position, p.size), p.colour});

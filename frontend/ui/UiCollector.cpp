@@ -76,7 +76,8 @@ glm::vec4 TintForButton(const engine::SceneObject& object, glm::vec4 color) {
   }
 }
 
-void UiCollector::Collect(const engine::World& world, const ViewSetup& view, UiFrame& out) {
+void UiCollector::Collect(const engine::World& world, const ViewSetup& view, UiFrame& out,
+                          const LiveComponents* live) {
   out.Clear();
   std::vector<engine::CanvasLayer> layers = engine::CollectCanvasLayers(world);
   std::vector<std::pair<float, const engine::CanvasLayer*>> worldLayers;
@@ -99,9 +100,12 @@ void UiCollector::Collect(const engine::World& world, const ViewSetup& view, UiF
     for (const engine::Graphic* g : layer.graphics)
       AddGraphic(*g, map, out.screen);
   }
-  for (const engine::Joystick* stick : world.FindObjectsOfType<engine::Joystick>()) {
-    if (stick->isActiveAndEnabled()) AddJoystick(*stick, out.screen);
+  if (!live) {
+    ownLive_.Gather(world);
+    live = &ownLive_;
   }
+  for (const engine::Joystick* stick : live->joysticks())
+    AddJoystick(*stick, out.screen);
 }
 
 void UiCollector::AddGraphic(const engine::Graphic& graphic, const CanvasMapping& map,

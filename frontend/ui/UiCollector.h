@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/World.h"
+#include "frontend/render/LiveComponents.h"
 #include "frontend/render/RenderList.h"
 #include "frontend/text/FontAtlas.h"
 #include "frontend/text/TextLayout.h"
@@ -42,7 +43,9 @@ class UiCollector {
   // `font` may be null: texts are then skipped.
   UiCollector(const FontAtlas* font, SpriteCatalog& sprites) : font_(font), sprites_(sprites) {}
 
-  void Collect(const engine::World& world, const ViewSetup& view, UiFrame& out);
+  // `live` gives the joysticks when the caller has just gathered them; else they are found here.
+  void Collect(const engine::World& world, const ViewSetup& view, UiFrame& out,
+               const LiveComponents* live = nullptr);
 
  private:
   void AddGraphic(const engine::Graphic& graphic, const CanvasMapping& map, UiBatch& out);
@@ -55,6 +58,7 @@ class UiCollector {
   const FontAtlas* font_;
   SpriteCatalog& sprites_;
   TextLayoutResult layout_;
+  LiveComponents ownLive_;
 };
 
 }  // namespace frontend
