@@ -1,8 +1,10 @@
 #include "engine/nav/NavSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -35,6 +37,7 @@ void NavSystem::SetBuildSettings(const NavBuildSettings& settings) {
 bool NavSystem::Rebuild() {
   dirty_ = false;
   dirtyAreas_.clear();
+  builder_.Take();  // tiles of the old mesh: the full build covers them
   NavGeometry geometry;
   CollectNavGeometry(world_, geometry);
   if (!geometry.hasGround()) {
@@ -66,18 +69,36 @@ void NavSystem::ObstacleChanged(const NavObstacle& obstacle) {
   dirtyAreas_.emplace_back(min, max);
 }
 
-void NavSystem::RebuildAreas() {
-  NavGeometry geometry;
-  CollectNavGeometry(world_, geometry);
-  if (!geometry.hasGround()) {
+void NavSystem::RequestTiles() {
+  NavTileJob job;
+  CollectNavGeometry(world_, job.geometry);
+  if (!job.geometry.hasGround()) {
     Rebuild();
     return;
   }
-  for (const auto& [min, max] : dirtyAreas_) {
-    NavBuildReport report = mesh_.RebuildArea(geometry, min, max);
-    if (!report.ok) Log::Error("navigation mesh not updated: " + report.error);
+  std::string error;
+  if (!job.geometry.Validate(error)) {
+    Log::Error("navigation mesh not updated: " + error);
+    dirtyAreas_.clear();
+    return;
   }
+  for (const auto& [min, max] : dirtyAreas_)
+    mesh_.TilesOfArea(min, max, job.tiles);
   dirtyAreas_.clear();
+  job.settings = mesh_.settings();
+  job.grid = mesh_.grid();
+  jobGeneration_ = mesh_.generation();
+  const int delay = std::max(settings_.tileSwapFrames, 0);
+  swapFrame_ = world_.time().frameCount() + static_cast<std::uint64_t>(delay);
+  builder_.Submit(std::move(job));
+  if (delay == 0) SwapTiles();
+}
+
+void NavSystem::SwapTiles() {
+  std::vector<NavBuiltTile> tiles = builder_.Take();
+  if (!mesh_.isBuilt() || mesh_.generation() != jobGeneration_) return;
+  NavBuildReport report = mesh_.ApplyTiles(tiles);
+  if (!report.ok) Log::Error("navigation mesh not updated: " + report.error);
   AfterMeshChange();
 }
 
@@ -94,14 +115,16 @@ void NavSystem::SceneLoaded() {
 }
 
 void NavSystem::PostUpdate() {
-  if (dirty_) {
-    Rebuild();
-  } else if (!dirtyAreas_.empty()) {
-    RebuildAreas();
-  }
+  if (dirty_) Rebuild();
   PullTransformMoves();
   crowd_.Step(world_.time().deltaTime());
   PushPositions();
+}
+
+void NavSystem::FrameEnd() {
+  // Both at the frame's end, so the swap frame counts from the request whatever the worker does.
+  if (builder_.busy() && world_.time().frameCount() >= swapFrame_) SwapTiles();
+  if (!builder_.busy() && !dirtyAreas_.empty() && !dirty_) RequestTiles();
 }
 
 void NavSystem::Attach(NavAgent& agent) {
