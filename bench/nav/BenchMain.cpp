@@ -17,7 +17,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
       if ((r.run_type != Run::RT_Iteration && !median) || r.error_occurred) continue;
       const std::string name = r.run_name.function_name;
-      if (r.run_name.args.empty()) continue;
+      if (r.run_name.args.empty() || (name != "BM_OurCrowd" && name != "BM_StockCrowd")) continue;
       const int agents = std::stoi(r.run_name.args);
       const double us = r.GetAdjustedRealTime();
       if (name == "BM_OurCrowd") ours_[agents] = us;

@@ -115,16 +115,19 @@ void NavSystem::SceneLoaded() {
 }
 
 void NavSystem::PostUpdate() {
-  if (dirty_) Rebuild();
+  if (dirty_) {
+    Rebuild();
+  } else if (!dirtyAreas_.empty() && !builder_.busy()) {
+    RequestTiles();  // here, after the frame's updates, as the obstacles stand now
+  }
   PullTransformMoves();
   crowd_.Step(world_.time().deltaTime());
   PushPositions();
 }
 
 void NavSystem::FrameEnd() {
-  // Both at the frame's end, so the swap frame counts from the request whatever the worker does.
+  // Between frames, at a frame counted from the request, whatever the worker's speed.
   if (builder_.busy() && world_.time().frameCount() >= swapFrame_) SwapTiles();
-  if (!builder_.busy() && !dirtyAreas_.empty() && !dirty_) RequestTiles();
 }
 
 void NavSystem::Attach(NavAgent& agent) {

@@ -36,8 +36,8 @@ class NavSystem : public WorldSystem {
   bool Rebuild();
   void MarkDirty() { dirty_ = true; }
   bool dirty() const { return dirty_ || !dirtyAreas_.empty() || builder_.busy(); }
-  // An obstacle appeared or went: the tiles around it are built from this frame's end on and go
-  // live `tileSwapFrames` frame ends later.
+  // An obstacle appeared or went: the tiles around it are built from after this frame's updates
+  // (from a snapshot taken then) and go live at the end of the frame `tileSwapFrames` later.
   void ObstacleChanged(const NavObstacle& obstacle);
   // Tiles are being built for a later swap.
   bool tilesPending() const { return builder_.busy(); }

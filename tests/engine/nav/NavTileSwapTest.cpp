@@ -116,12 +116,14 @@ TEST(NavTileSwap, AChangeDuringABuildIsBuiltAfterItAndTheLastStateWins) {
   f.wall->SetActive(true);
   f.world.StepFrames(kSwap);  // the first build goes live: no wall
   EXPECT_NE(f.revision(), revision);
-  EXPECT_TRUE(f.nav->tilesPending()) << "the second change is being built";
+  EXPECT_TRUE(f.nav->dirty()) << "the second change waits for its own build";
   std::vector<glm::vec3> corners;
   f.nav->mesh().FindPath(navtest::kWest, navtest::kEast, corners);
   EXPECT_EQ(corners.size(), 2u) << "straight, for now";
+  f.world.Step();
+  EXPECT_TRUE(f.nav->tilesPending());
   f.world.StepFrames(kSwap);
-  EXPECT_FALSE(f.nav->tilesPending());
+  EXPECT_FALSE(f.nav->dirty());
   f.nav->mesh().FindPath(navtest::kWest, navtest::kEast, corners);
   EXPECT_GT(corners.size(), 2u) << "round the wall again";
 }
