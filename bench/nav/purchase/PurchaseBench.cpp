@@ -1,0 +1,132 @@
+// A purchase in the real game: booted headless as `orchard` boots it, the player buys the first
+// juice factory (whose machine is a navigation obstacle), and every frame from the payment to
+// the rebuilt tiles going live is timed. The figure is the slowest of those frames.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/runner/Game.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavSceneGeometry.h"
+#include "engine/nav/NavSystem.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+constexpr int kMaxFrames = 60 * 12;  // the payment takes a few seconds of standing on the point
+constexpr int kFramesAfterSwap = 10;
+
+struct PurchaseFrames {
+  double slowest = 0;     // seconds, any frame from the first payment to the swap and after
+  double requestAt = 0;   // the frame whose updates toggled the obstacle (snapshot, hand-over)
+  double swapAt = 0;      // the frame whose end put the tiles in
+  double typical = 0;     // the median frame of the walk up to the point
+  double snapshot = 0;    // collecting the world's navigation geometry once, on its own
+  bool complete = false;  // the factory was bought and its tiles went live
+};
+
+// Arg 0 swapFrames: the frames from the change to the swap (0: built and swapped in the frame of
+// the change, on the main thread, as before the worker); arg 1 workerKeepsUp, see BM_GamePurchase.
+PurchaseFrames BuyTheJuiceFactory(int swapFrames, bool workerKeepsUp) {
+  PurchaseFrames out;
+  engine::testing::TempFolder data;
+  std::ostringstream log;
+  app::Options options;
+  options.headless = true;
+  options.dataDir = (data / "data").string();
+  options.scene = std::string(ORCHARD_BENCH_SOURCE_DIR) + "/assets/scenes/game.json";
+  app::Game game(options, std::string(ORCHARD_BENCH_SOURCE_DIR) + "/assets", log);
+  if (game.Boot().has_value()) return out;
+  engine::World& world = game.world();
+  auto* nav = world.Get<engine::NavSystem>();
+  if (nav && nav->buildSettings().tileSwapFrames != swapFrames) {
+    engine::NavBuildSettings settings = nav->buildSettings();
+    settings.tileSwapFrames = swapFrames;
+    nav->SetBuildSettings(settings);
+    nav->Rebuild();
+  }
+  if (!nav || !game.automation().Execute("prefs-set cash int 100000", 1) ||
+      !game.automation().Execute("walkto #juiceFactory0Buy", 2)) {
+    return out;
+  }
+  using Clock = std::chrono::steady_clock;
+  {
+    constexpr int kRepeats = 20;
+    engine::NavGeometry geometry;
+    const auto start = Clock::now();
+    for (int i = 0; i < kRepeats; ++i)
+      engine::CollectNavGeometry(world, geometry);
+    out.snapshot = std::chrono::duration<double>(Clock::now() - start).count() / kRepeats;
+  }
+  const std::uint32_t revision = nav->mesh().revision();
+  std::vector<double> frames;
+  int afterSwap = -1;
+  for (int i = 0; i < kMaxFrames && afterSwap < kFramesAfterSwap; ++i) {
+    if (workerKeepsUp) nav->WaitForTileBuild();  // a displayed frame gives it 16 ms
+    const bool pendingBefore = nav->tilesPending();
+    const auto start = Clock::now();
+    world.Step();
+    const double s = std::chrono::duration<double>(Clock::now() - start).count();
+    frames.push_back(s);
+    out.slowest = std::max(out.slowest, s);
+    if (!pendingBefore && nav->tilesPending()) out.requestAt = s;
+    if (afterSwap < 0 && nav->mesh().revision() != revision) {
+      out.swapAt = s;
+      afterSwap = 0;
+    } else if (afterSwap >= 0) {
+      ++afterSwap;
+    }
+  }
+  std::sort(frames.begin(), frames.end());
+  out.typical = frames.empty() ? 0 : frames[frames.size() / 2];
+  engine::SceneObject* factory = world.Find("#juiceFactory0");
+  out.complete = afterSwap >= 0 && factory && factory->activeInHierarchy();
+  return out;
+}
+
+void BM_GamePurchase(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  const int swapFrames = static_cast<int>(state.range(0));
+  const bool workerKeepsUp = state.range(1) != 0;
+  double slowest = 0, request = 0, swap = 0, typical = 0, worst = 0, snapshot = 0;
+  for (auto _ : state) {
+    const PurchaseFrames f = BuyTheJuiceFactory(swapFrames, workerKeepsUp);
+    if (!f.complete) {
+      state.SkipWithError("the juice factory was not bought, or its tiles never went live");
+      break;
+    }
+    state.SetIterationTime(f.slowest);
+    slowest += f.slowest;
+    worst = std::max(worst, f.slowest);
+    request += f.requestAt;
+    swap += f.swapAt;
+    typical += f.typical;
+    snapshot += f.snapshot;
+  }
+  engine::Log::SetEcho(true);
+  const double n = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+  state.counters["worst_us"] = worst * 1e6;
+  state.counters["request_frame_us"] = request / n * 1e6;
+  state.counters["swap_frame_us"] = swap / n * 1e6;
+  state.counters["median_frame_us"] = typical / n * 1e6;
+  state.counters["snapshot_us"] = snapshot / n * 1e6;
+}
+
+}  // namespace
+
+// workerKeepsUp 1: the worker is given its time before each frame, as on screen; 0: frames back
+// to back, as headless runs step them (the swap frame waits for the worker).
+BENCHMARK(BM_GamePurchase)
+    ->ArgNames({"swapFrames", "workerKeepsUp"})
+    ->Args({0, 1})
+    ->Args({4, 1})
+    ->Args({4, 0})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
