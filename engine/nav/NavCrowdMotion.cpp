@@ -1,4 +1,5 @@
 // The per-step motion of the crowd: path following every step, steering on each agent's tick.
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
@@ -17,23 +18,46 @@ constexpr float kStallProgress = 0.25f;    // share of the asked speed that coun
 constexpr int kMaxVisited = 16;
 constexpr int kSettleTicks = 30;
 constexpr float kOnSegment = 0.05f;  // an agent this close to its segment needs no sight check
+constexpr float kSightReach = 2.5f;  // units ahead that a sight check looks
+constexpr float kFacedSine = 2e-4f;  // headings closer than this (radians) count as one
 
 glm::vec2 XZ(const glm::vec3& v) {
   return {v.x, v.z};
 }
 
+// Into [-180, 180); sums of two wrapped angles take the quick way.
 float WrapDegrees(float d) {
+  if (d >= 180.0f && d < 540.0f) return d - 360.0f;
+  if (d < -180.0f && d >= -540.0f) return d + 360.0f;
+  if (d >= -180.0f && d < 180.0f) return d;
   d = std::fmod(d + 180.0f, 360.0f);
   if (d < 0) d += 360.0f;
   return d - 180.0f;
 }
 
+// The heading of v in degrees about +Y (0 along +Z), as atan2(v.x, v.z) gives it to within
+// 1e-4 degrees, for a fraction of its cost: every walker turns on every step.
+float HeadingDegrees(const glm::vec2& v) {
+  const float ax = std::abs(v.x), az = std::abs(v.y);
+  const float a = std::min(ax, az) / std::max(ax, az);
+  const float s = a * a;
+  // Minimax polynomial for atan on [0, 1].
+  float r =
+      a * (0.99997726f +
+           s * (-0.33262347f +
+                s * (0.19354346f + s * (-0.11643287f + s * (0.05265332f - s * 0.01172120f)))));
+  if (ax > az) r = 1.57079633f - r;
+  if (v.y < 0) r = 3.14159265f - r;
+  if (v.x < 0) r = -r;
+  return glm::degrees(r);
+}
+
 bool PassedCorner(const NavCrowdAgent& a) {
-  const glm::vec2 corner = XZ(a.corners[a.cornerIndex]);
+  const glm::vec2 corner = XZ(a.corner);
   const glm::vec2 toAgent = XZ(a.position) - corner;
   if (glm::dot(toAgent, toAgent) <= kCornerReach * kCornerReach) return true;
   // Past the line through the corner across the segment: pushed agents never orbit a corner.
-  const glm::vec2 segment = corner - XZ(a.corners[a.cornerIndex - 1]);
+  const glm::vec2 segment = corner - XZ(a.lastCorner);
   return glm::dot(toAgent, segment) >= 0;
 }
 
@@ -51,10 +75,25 @@ float BrakedSpeed(const NavCrowdAgent& a) {
                   std::max(std::sqrt(2.0f * p.acceleration * brake), kMinBrakeFraction * p.speed));
 }
 
+// How far the agent is from the path's segment it walks, squared: the segment is on the mesh.
+float OffSegmentSquared(const NavCrowdAgent& a) {
+  const glm::vec2 from = XZ(a.lastCorner);
+  const glm::vec2 segment = XZ(a.corner) - from;
+  const glm::vec2 p = XZ(a.position);
+  const float length2 = glm::dot(segment, segment);
+  const float t = length2 > 0 ? std::clamp(glm::dot(p - from, segment) / length2, 0.0f, 1.0f) : 0;
+  const glm::vec2 offset = p - (from + segment * t);
+  return glm::dot(offset, offset);
+}
+
+bool OnSegment(const NavCrowdAgent& a) {
+  return OffSegmentSquared(a) < kOnSegment * kOnSegment;
+}
+
 // Corners lie on the mesh edge, where a push or a wide turn leaves the mesh soonest.
 bool NearCorner(const NavCrowdAgent& a, float toCorner) {
   const float r = a.params.radius;
-  const glm::vec2 fromLast = XZ(a.position) - XZ(a.corners[std::max(a.cornerIndex - 1, 0)]);
+  const glm::vec2 fromLast = XZ(a.position) - XZ(a.lastCorner);
   return toCorner < r || glm::dot(fromLast, fromLast) < r * r;
 }
 
@@ -104,14 +143,14 @@ void NavCrowd::Advance(std::uint32_t index, float dt) {
     if (!a.walking) return;
   }
   while (a.cornerIndex < a.cornerCount - 1 && PassedCorner(a))
-    PassCorner(a);
+    PassCorner(index);
 
-  const glm::vec3 corner = a.corners[a.cornerIndex];
+  const glm::vec3 corner = a.corner;
   const bool last = a.cornerIndex == a.cornerCount - 1;
   const bool final = last && !a.truncated;
   const glm::vec2 to = XZ(corner) - XZ(a.position);
   const float d = glm::length(to);
-  a.remainingDistance = glm::distance(a.position, corner) + a.tail[a.cornerIndex];
+  a.remainingDistance = glm::distance(a.position, corner) + a.cornerTail;
   if (last && a.truncated && d < 2.0f * a.params.radius) RequestPath(index);
   if (final && a.remainingDistance <= std::max(a.params.stoppingDistance, kArriveEpsilon)) {
     Arrive(a);
@@ -139,7 +178,10 @@ void NavCrowd::Advance(std::uint32_t index, float dt) {
   a.position += glm::vec3(step.x, rise, step.y);
   a.velocity = glm::vec3(velocity.x, rise / dt, velocity.y);
   a.moved = true;
-  if (a.againstWall || NearCorner(a, d)) a.againstWall = Validate(a, a.position);
+  // On its segment it is on the mesh, near a corner or not; off it, near one, it is checked.
+  if (a.againstWall || (NearCorner(a, d) && !OnSegment(a))) {
+    a.againstWall = Validate(a, a.position);
+  }
   Turn(a, dt);
 }
 
@@ -169,20 +211,19 @@ void NavCrowd::Steer(std::uint32_t index) {
 bool NavCrowd::CornerInSight(const NavCrowdAgent& a) const {
   if (a.cornerIndex == 0) return true;
   // On its segment the way ahead is known to be clear; only an agent pushed off it looks.
-  const glm::vec2 from = XZ(a.corners[a.cornerIndex - 1]);
-  const glm::vec2 to = XZ(a.corners[a.cornerIndex]);
-  const glm::vec2 p = XZ(a.position);
-  const glm::vec2 segment = to - from;
-  const float length2 = glm::dot(segment, segment);
-  const float t = length2 > 0 ? std::clamp(glm::dot(p - from, segment) / length2, 0.0f, 1.0f) : 0;
-  const glm::vec2 offset = p - (from + segment * t);
-  if (glm::dot(offset, offset) < kOnSegment * kOnSegment) return true;
+  if (OnSegment(a)) return true;
   float hit = 0;
   float normal[3];
   int visited = 0;
-  const dtStatus status =
-      mesh_.query().raycast(a.poly, &a.position.x, &a.corners[a.cornerIndex].x, &mesh_.filter(),
-                            &hit, normal, nullptr, &visited, 0);
+  // Looks only so far ahead: a far obstruction is seen in time as the agent comes closer.
+  const glm::vec2 toCorner = XZ(a.corner) - XZ(a.position);
+  const float distance = glm::length(toCorner);
+  const glm::vec3 end =
+      distance > kSightReach
+          ? a.position + glm::vec3(toCorner.x, 0.0f, toCorner.y) * (kSightReach / distance)
+          : a.corner;
+  const dtStatus status = mesh_.query().raycast(a.poly, &a.position.x, &end.x, &mesh_.filter(),
+                                                &hit, normal, nullptr, &visited, 0);
   return dtStatusFailed(status) || hit >= 1.0f;
 }
 
@@ -221,6 +262,7 @@ void NavCrowd::ClipToMesh(NavCrowdAgent& a) {
   const float reach = a.params.speed * settings_.separationWeight * settings_.steerInterval;
   if (reach <= 0) return;
   const glm::vec3 target = a.position + a.separation * reach;
+  if (InsidePoly(a.poly, target)) return;  // all of it is on the mesh
   dtPolyRef visited[kMaxVisited];
   int count = 0;
   float result[3];
@@ -263,9 +305,13 @@ bool NavCrowd::Validate(NavCrowdAgent& a, const glm::vec3& to) {
   dtPolyRef visited[kMaxVisited];
   int count = 0;
   float result[3];
-  if (dtStatusFailed(q.moveAlongSurface(a.poly, &a.validPosition.x, &to.x, &mesh_.filter(), result,
-                                        visited, &count, kMaxVisited)) ||
-      count == 0) {
+  if (InsidePoly(a.poly, to)) {  // what moveAlongSurface finds first, without its search
+    result[0] = to.x, result[1] = to.y, result[2] = to.z;
+    visited[0] = a.poly;
+    count = 1;
+  } else if (dtStatusFailed(q.moveAlongSurface(a.poly, &a.validPosition.x, &to.x, &mesh_.filter(),
+                                               result, visited, &count, kMaxVisited)) ||
+             count == 0) {
     NavPoint p;
     if (!FindPlacement(to, p)) return true;
     a.poly = p.poly;
@@ -285,16 +331,35 @@ bool NavCrowd::Validate(NavCrowdAgent& a, const glm::vec3& to) {
   return blocked;
 }
 
-void NavCrowd::PassCorner(NavCrowdAgent& a) {
+bool NavCrowd::InsidePoly(std::uint32_t ref, const glm::vec3& p) const {
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(mesh_.detour()->getTileAndPolyByRef(ref, &tile, &poly)) ||
+      poly->getType() != DT_POLYTYPE_GROUND ||
+      (poly->flags & mesh_.filter().getIncludeFlags()) == 0 ||
+      (poly->flags & mesh_.filter().getExcludeFlags()) != 0) {
+    return false;
+  }
+  float verts[DT_VERTS_PER_POLYGON * 3];
+  for (int i = 0; i < poly->vertCount; ++i) {
+    const float* v = &tile->verts[poly->verts[i] * 3];
+    verts[i * 3] = v[0], verts[i * 3 + 1] = v[1], verts[i * 3 + 2] = v[2];
+  }
+  return dtPointInPolygon(&p.x, verts, poly->vertCount);
+}
+
+void NavCrowd::PassCorner(std::uint32_t index) {
+  NavCrowdAgent& a = agents_[index];
   // Checked in two legs, so that the chord never cuts the inside of the turn off the mesh.
   const glm::vec3 beyond = a.position;
-  Validate(a, a.corners[a.cornerIndex]);
+  Validate(a, a.corner);
   Validate(a, beyond);
   ++a.cornerIndex;
+  AimAtCorner(index);
 }
 
 void NavCrowd::Arrive(NavCrowdAgent& a) {
-  a.remainingDistance = glm::distance(a.position, a.corners[a.cornerIndex]) + a.tail[a.cornerIndex];
+  a.remainingDistance = glm::distance(a.position, a.corner) + a.cornerTail;
   a.arrived = true;
   a.settling = true;
   a.settleTicks = kSettleTicks;
@@ -310,11 +375,18 @@ void NavCrowd::StopWalking(NavCrowdAgent& a) {
 
 void NavCrowd::Turn(NavCrowdAgent& a, float dt) {
   const glm::vec2 v = XZ(a.velocity);
-  if (glm::dot(v, v) < 1e-6f) return;
-  const float target = glm::degrees(std::atan2(v.x, v.y));
+  const float speed2 = glm::dot(v, v);
+  if (speed2 < 1e-6f) return;
+  // Facing the way it walks already (within a hundredth of a degree): nothing to turn.
+  const glm::vec2 faced = a.facedVelocity;
+  const float across = v.x * faced.y - v.y * faced.x;
+  if (glm::dot(v, faced) > 0 && across * across < kFacedSine * kFacedSine * speed2) return;
+  const float target = HeadingDegrees(v);
   const float delta = WrapDegrees(target - a.yaw);
   const float limit = a.params.angularSpeed * dt;
-  a.yaw = WrapDegrees(a.yaw + std::clamp(delta, -limit, limit));
+  const bool reached = std::abs(delta) <= limit;
+  a.yaw = reached ? WrapDegrees(target) : WrapDegrees(a.yaw + std::clamp(delta, -limit, limit));
+  a.facedVelocity = reached ? v / std::sqrt(speed2) : glm::vec2(0.0f);
   a.moved = true;
 }
 
