@@ -150,7 +150,8 @@ void NavCrowd::Advance(std::uint32_t index, float dt) {
   const bool final = last && !a.truncated;
   const glm::vec2 to = XZ(corner) - XZ(a.position);
   const float d = glm::length(to);
-  a.remainingDistance = glm::distance(a.position, corner) + a.cornerTail;
+  const float climb = corner.y - a.position.y;  // 0 on flat ground, which spares two roots
+  a.remainingDistance = (climb == 0 ? d : glm::distance(a.position, corner)) + a.cornerTail;
   if (last && a.truncated && d < 2.0f * a.params.radius) RequestPath(index);
   if (final && a.remainingDistance <= std::max(a.params.stoppingDistance, kArriveEpsilon)) {
     Arrive(a);
@@ -165,16 +166,17 @@ void NavCrowd::Advance(std::uint32_t index, float dt) {
   const glm::vec2 velocity =
       XZ(a.velocity) + ClampLength(desired - XZ(a.velocity), p.acceleration * dt);
   const glm::vec2 step = velocity * dt;
-  const float stepLength = glm::length(step);
+  const bool landing = final && p.stoppingDistance <= kArriveEpsilon;
+  const float stepLength = landing || climb != 0 ? glm::length(step) : 0.0f;
 
-  if (final && p.stoppingDistance <= kArriveEpsilon && stepLength >= d && glm::dot(step, dir) > 0) {
+  if (landing && stepLength >= d && glm::dot(step, dir) > 0) {
     Validate(a, corner);  // lands on the goal this step
     a.velocity = glm::vec3(velocity.x, 0.0f, velocity.y);
     Turn(a, dt);
     Arrive(a);
     return;
   }
-  const float rise = d > 1e-5f ? (corner.y - a.position.y) * std::min(1.0f, stepLength / d) : 0.0f;
+  const float rise = climb != 0 && d > 1e-5f ? climb * std::min(1.0f, stepLength / d) : 0.0f;
   a.position += glm::vec3(step.x, rise, step.y);
   a.velocity = glm::vec3(velocity.x, rise / dt, velocity.y);
   a.moved = true;
