@@ -19,7 +19,7 @@ constexpr int kMaxVisited = 16;
 constexpr int kSettleTicks = 30;
 constexpr float kOnSegment = 0.05f;  // an agent this close to its segment needs no sight check
 constexpr float kSightReach = 2.5f;  // units ahead that a sight check looks
-constexpr float kFacedSine = 2e-4f;  // headings closer than this (radians) count as one
+constexpr float kFacedSine = 1e-3f;  // headings closer than this (radians) count as one
 
 glm::vec2 XZ(const glm::vec3& v) {
   return {v.x, v.z};
@@ -122,15 +122,15 @@ void NavCrowd::Step(float dt) {
 
 void NavCrowd::BuildGrid() {
   float maxRadius = 0;
-  for (const NavCrowdAgent& a : agents_) {
-    if (a.alive && a.placed) maxRadius = std::max(maxRadius, a.params.radius);
+  grid_.Begin(live_);
+  for (std::uint32_t i = 0; i < agents_.size(); ++i) {
+    const NavCrowdAgent& a = agents_[i];
+    if (!a.alive || !a.placed) continue;
+    maxRadius = std::max(maxRadius, a.params.radius);
+    grid_.Add(i, a.position);
   }
   gridRange_ = 2.0f * maxRadius + settings_.separationMargin;
-  grid_.Begin(gridRange_, live_);
-  for (std::uint32_t i = 0; i < agents_.size(); ++i) {
-    if (agents_[i].alive && agents_[i].placed) grid_.Add(i, agents_[i].position);
-  }
-  grid_.Finish();
+  grid_.Finish(gridRange_);
 }
 
 void NavCrowd::Advance(std::uint32_t index, float dt) {
@@ -379,7 +379,7 @@ void NavCrowd::Turn(NavCrowdAgent& a, float dt) {
   const glm::vec2 v = XZ(a.velocity);
   const float speed2 = glm::dot(v, v);
   if (speed2 < 1e-6f) return;
-  // Facing the way it walks already (within a hundredth of a degree): nothing to turn.
+  // Facing the way it walks already (within a twentieth of a degree): nothing to turn.
   const glm::vec2 faced = a.facedVelocity;
   const float across = v.x * faced.y - v.y * faced.x;
   if (glm::dot(v, faced) > 0 && across * across < kFacedSine * kFacedSine * speed2) return;

@@ -10,8 +10,7 @@ namespace {
 constexpr std::size_t kCellsPerItem = 4;  // more cells than that only cost clearing
 }
 
-void NavNeighbourGrid::Begin(float cellSize, std::size_t expected) {
-  cellSize_ = std::isfinite(cellSize) ? std::max(cellSize, 1e-3f) : 1.0f;
+void NavNeighbourGrid::Begin(std::size_t expected) {
   items_.clear();
   items_.reserve(expected);
 }
@@ -20,7 +19,7 @@ void NavNeighbourGrid::Add(std::uint32_t index, const glm::vec3& position) {
   items_.push_back({index, position.x, position.z});
 }
 
-void NavNeighbourGrid::Finish() {
+void NavNeighbourGrid::Finish(float cellSize) {
   sorted_.clear();
   if (items_.empty()) return;
   float maxX = -std::numeric_limits<float>::max(), maxZ = maxX;
@@ -32,7 +31,8 @@ void NavNeighbourGrid::Finish() {
   // Sparse crowds get larger cells, so that the grid stays in proportion to the crowd.
   const double width = std::max(maxX - minX_, 0.0f), depth = std::max(maxZ - minZ_, 0.0f);
   const double budget = static_cast<double>(items_.size() * kCellsPerItem + 16);
-  double cell = std::max<double>(cellSize_, std::sqrt(width * depth / budget));
+  const float least = std::isfinite(cellSize) ? std::max(cellSize, 1e-3f) : 1.0f;
+  double cell = std::max<double>(least, std::sqrt(width * depth / budget));
   while ((width / cell + 1) * (depth / cell + 1) > budget)
     cell *= 1.25;
   inverseCell_ = static_cast<float>(1.0 / cell);

@@ -12,13 +12,14 @@ namespace engine {
 
 class NavNeighbourGrid {
  public:
-  // Cells of at least `cellSize`; items are (index, position) pairs added before Finish.
-  void Begin(float cellSize, std::size_t expected);
+  // Items are (index, position) pairs added between Begin and Finish, which sorts them into
+  // cells of at least `cellSize`.
+  void Begin(std::size_t expected);
   void Add(std::uint32_t index, const glm::vec3& position);
-  void Finish();
+  void Finish(float cellSize);
 
   // Calls fn(index) for every item in the cells that the disc (p, range) touches; range must
-  // not exceed the cell size given to Begin.
+  // not exceed the cell size given to Finish.
   template <class F>
   void ForEachNear(const glm::vec3& p, F&& fn) const {
     if (sorted_.empty()) return;
@@ -44,7 +45,6 @@ class NavNeighbourGrid {
     return std::clamp(static_cast<int>((z - minZ_) * inverseCell_), 0, rows_ - 1);
   }
 
-  float cellSize_ = 1.0f;
   float inverseCell_ = 1.0f;
   float minX_ = 0.0f, minZ_ = 0.0f;
   int columns_ = 1, rows_ = 1;

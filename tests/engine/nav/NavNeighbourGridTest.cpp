@@ -30,10 +30,10 @@ TEST_P(NavNeighbourGridCrowds, FindsEveryNeighbourWithinRangeOnce) {
   }
   engine::NavNeighbourGrid grid;
   for (int round = 0; round < 2; ++round) {  // reused, as the crowd reuses it every step
-    grid.Begin(spread.range, points.size());
+    grid.Begin(points.size());
     for (std::size_t i = 0; i < points.size(); ++i)
       grid.Add(static_cast<std::uint32_t>(i), points[i]);
-    grid.Finish();
+    grid.Finish(spread.range);
     for (std::size_t i = 0; i < points.size(); ++i) {
       std::vector<std::uint32_t> found;
       grid.ForEachNear(points[i], [&](std::uint32_t j) { found.push_back(j); });
@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NavNeighbourGrid, AnEmptyGridFindsNothing) {
   engine::NavNeighbourGrid grid;
-  grid.Begin(1.0f, 0);
-  grid.Finish();
+  grid.Begin(0);
+  grid.Finish(1.0f);
   int calls = 0;
   grid.ForEachNear({0, 0, 0}, [&](std::uint32_t) { ++calls; });
   EXPECT_EQ(calls, 0);
