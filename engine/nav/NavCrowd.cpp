@@ -267,16 +267,26 @@ void NavCrowd::ProcessPaths() {
   }
 }
 
+bool NavCrowd::FindDestination(const glm::vec3& target, NavPoint& out) const {
+  // A point found within the small box is the nearest in the large one too (anything outside
+  // the small box is farther away than its half size), and the small search is much cheaper.
+  const NavBuildSettings& s = mesh_.settings();
+  if (mesh_.FindNearest(target, out) &&
+      glm::distance(out.position, target) <= std::min(s.queryExtentXZ, s.queryExtentY)) {
+    return true;
+  }
+  const float dd = settings_.destinationDistance;
+  return mesh_.FindNearest(target, glm::vec3(dd, std::max(dd, s.queryExtentY), dd), out);
+}
+
 void NavCrowd::PlanPath(std::uint32_t index) {
   NavCrowdAgent& a = agents_[index];
   a.pathPending = false;
   Validate(a, a.position);
-  const float dd = settings_.destinationDistance;
   NavPoint end;
   int count = 0;
   dtStatus status = DT_FAILURE;
-  if (mesh_.FindNearest(a.destination,
-                        glm::vec3(dd, std::max(dd, mesh_.settings().queryExtentY), dd), end)) {
+  if (FindDestination(a.destination, end)) {
     status =
         mesh_.query().findPath(a.poly, end.poly, &a.position.x, &end.position.x, &mesh_.filter(),
                                polyScratch_.data(), &count, NavMesh::kMaxPathPolys);

@@ -69,6 +69,7 @@ class NavCrowd {
   void Replan(std::uint32_t index);
   void ProcessPaths();
   void PlanPath(std::uint32_t index);
+  bool FindDestination(const glm::vec3& target, NavPoint& out) const;
   void TakeCorners(std::uint32_t index, const glm::vec3& goal, int polyCount);
   void AimAtCorner(std::uint32_t index);
   void BuildGrid();
@@ -81,6 +82,7 @@ class NavCrowd {
   // True when `p` lies over polygon `ref` (in x, z), a valid polygon the filter admits.
   bool InsidePoly(std::uint32_t ref, const glm::vec3& p) const;
   bool CornerInSight(const NavCrowdAgent& a) const;
+  bool RayToCornerClear(const NavCrowdAgent& a) const;
   void PassCorner(std::uint32_t index);
   void Arrive(NavCrowdAgent& a);
   void Turn(NavCrowdAgent& a, float dt);

@@ -207,13 +207,19 @@ void NavCrowd::Steer(std::uint32_t index) {
     }
     Replan(index);
   }
-  if (blocked || !CornerInSight(a)) Replan(index);
+  // A wall in the way matters only when it stands between the agent and its corner.
+  const bool clear = blocked ? a.cornerIndex > 0 && RayToCornerClear(a) : CornerInSight(a);
+  if (!clear) Replan(index);
 }
 
 bool NavCrowd::CornerInSight(const NavCrowdAgent& a) const {
   if (a.cornerIndex == 0) return true;
   // On its segment the way ahead is known to be clear; only an agent pushed off it looks.
   if (OnSegment(a)) return true;
+  return RayToCornerClear(a);
+}
+
+bool NavCrowd::RayToCornerClear(const NavCrowdAgent& a) const {
   float hit = 0;
   float normal[3];
   int visited = 0;
