@@ -50,6 +50,8 @@ bool NavSystem::Rebuild() {
     Log::Error("navigation mesh not built: " + report.error);
     return false;
   }
+  // A world with a mesh may change it during play: the worker is ready before the first frame.
+  if (settings_.tileSwapFrames > 0) builder_.Start();
   AfterMeshChange();
   return true;
 }
@@ -87,16 +89,28 @@ void NavSystem::RequestTiles() {
   dirtyAreas_.clear();
   job.settings = mesh_.settings();
   job.grid = mesh_.grid();
+  if (settings_.tileSwapFrames <= 0) {  // built and swapped in at once, on this thread
+    std::vector<NavBuiltTile> tiles(job.tiles.size());
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+      tiles[i].coord = job.tiles[i];
+      tiles[i].ok = BuildNavTile(job.geometry, job.settings, job.grid, tiles[i].coord.x,
+                                 tiles[i].coord.z, tiles[i].data, tiles[i].error);
+    }
+    ApplyTiles(tiles);
+    return;
+  }
   jobGeneration_ = mesh_.generation();
-  const int delay = std::max(settings_.tileSwapFrames, 0);
-  swapFrame_ = world_.time().frameCount() + static_cast<std::uint64_t>(delay);
+  swapFrame_ = world_.time().frameCount() + static_cast<std::uint64_t>(settings_.tileSwapFrames);
   builder_.Submit(std::move(job));
-  if (delay == 0) SwapTiles();
 }
 
 void NavSystem::SwapTiles() {
   std::vector<NavBuiltTile> tiles = builder_.Take();
   if (!mesh_.isBuilt() || mesh_.generation() != jobGeneration_) return;
+  ApplyTiles(tiles);
+}
+
+void NavSystem::ApplyTiles(std::vector<NavBuiltTile>& tiles) {
   NavBuildReport report = mesh_.ApplyTiles(tiles);
   if (!report.ok) Log::Error("navigation mesh not updated: " + report.error);
   AfterMeshChange();

@@ -57,6 +57,7 @@ class NavSystem : public WorldSystem {
  private:
   void RequestTiles();
   void SwapTiles();
+  void ApplyTiles(std::vector<NavBuiltTile>& tiles);
   void AfterMeshChange();
   void PullTransformMoves();
   void PushPositions();

@@ -15,6 +15,10 @@ NavTileBuilder::~NavTileBuilder() {
   if (thread_.joinable()) thread_.join();
 }
 
+void NavTileBuilder::Start() {
+  if (!thread_.joinable()) thread_ = StartWorkerThread([this] { Run(); });
+}
+
 bool NavTileBuilder::Submit(NavTileJob job) {
   if (busy_) return false;
   busy_ = true;
@@ -22,9 +26,8 @@ bool NavTileBuilder::Submit(NavTileJob job) {
     std::lock_guard lock(mutex_);
     job_ = std::move(job);
   }
-  // Started with the first job: most worlds never change their mesh during play.
   if (!thread_.joinable()) {
-    thread_ = StartWorkerThread([this] { Run(); });
+    Start();  // it finds the job waiting
   } else {
     wake_.notify_one();
   }

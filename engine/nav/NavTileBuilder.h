@@ -28,6 +28,9 @@ class NavTileBuilder {
   NavTileBuilder(const NavTileBuilder&) = delete;
   NavTileBuilder& operator=(const NavTileBuilder&) = delete;
 
+  // Starts the worker thread ahead of the first job (so that a job during play does not pay for
+  // it); Submit starts it too when needed.
+  void Start();
   // Starts building `job`; false (and nothing started) while another job is not yet taken.
   bool Submit(NavTileJob job);
   // A job was submitted and its tiles not yet taken.

@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/runner/Game.h"
 #include "engine/core/Log.h"
@@ -20,8 +25,16 @@ namespace {
 constexpr int kMaxFrames = 60 * 12;  // the payment takes a few seconds of standing on the point
 constexpr int kFramesAfterSwap = 10;
 
+// CPU time of the calling thread: a frame the machine held up still shows what it cost.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct PurchaseFrames {
   double slowest = 0;     // seconds, any frame from the first payment to the swap and after
+  double slowestCpu = 0;  // the same by the stepping thread's CPU time
   double requestAt = 0;   // the frame whose updates toggled the obstacle (snapshot, hand-over)
   double swapAt = 0;      // the frame whose end put the tiles in
   double typical = 0;     // the median frame of the walk up to the point
@@ -69,8 +82,10 @@ PurchaseFrames BuyTheJuiceFactory(int swapFrames, bool workerKeepsUp) {
     if (workerKeepsUp) nav->WaitForTileBuild();  // a displayed frame gives it 16 ms
     const bool pendingBefore = nav->tilesPending();
     const auto start = Clock::now();
+    const double cpuStart = ThreadSeconds();
     world.Step();
     const double s = std::chrono::duration<double>(Clock::now() - start).count();
+    out.slowestCpu = std::max(out.slowestCpu, ThreadSeconds() - cpuStart);
     frames.push_back(s);
     out.slowest = std::max(out.slowest, s);
     if (!pendingBefore && nav->tilesPending()) out.requestAt = s;
@@ -88,11 +103,14 @@ PurchaseFrames BuyTheJuiceFactory(int swapFrames, bool workerKeepsUp) {
   return out;
 }
 
+// The slowest purchase frame of each set-up, for the summary: (swapFrames, workerKeepsUp) -> us.
+std::map<std::pair<int, int>, std::pair<double, double>> slowestFrames;  // wall, CPU
+
 void BM_GamePurchase(benchmark::State& state) {
   engine::Log::SetEcho(false);
   const int swapFrames = static_cast<int>(state.range(0));
   const bool workerKeepsUp = state.range(1) != 0;
-  double slowest = 0, request = 0, swap = 0, typical = 0, worst = 0, snapshot = 0;
+  double slowest = 0, request = 0, swap = 0, typical = 0, worst = 0, snapshot = 0, worstCpu = 0;
   for (auto _ : state) {
     const PurchaseFrames f = BuyTheJuiceFactory(swapFrames, workerKeepsUp);
     if (!f.complete) {
@@ -102,6 +120,7 @@ void BM_GamePurchase(benchmark::State& state) {
     state.SetIterationTime(f.slowest);
     slowest += f.slowest;
     worst = std::max(worst, f.slowest);
+    worstCpu = std::max(worstCpu, f.slowestCpu);
     request += f.requestAt;
     swap += f.swapAt;
     typical += f.typical;
@@ -110,6 +129,8 @@ void BM_GamePurchase(benchmark::State& state) {
   engine::Log::SetEcho(true);
   const double n = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
   state.counters["worst_us"] = worst * 1e6;
+  state.counters["worst_cpu_us"] = worstCpu * 1e6;
+  slowestFrames[{swapFrames, workerKeepsUp ? 1 : 0}] = {worst * 1e6, worstCpu * 1e6};
   state.counters["request_frame_us"] = request / n * 1e6;
   state.counters["swap_frame_us"] = swap / n * 1e6;
   state.counters["median_frame_us"] = typical / n * 1e6;
@@ -129,4 +150,20 @@ BENCHMARK(BM_GamePurchase)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  auto print = [](const char* what, std::pair<int, int> key) {
+    auto it = slowestFrames.find(key);
+    if (it == slowestFrames.end()) return;
+    std::printf("%-60s %8.0f %8.0f\n", what, it->second.first, it->second.second);
+  };
+  std::printf("\nslowest frame of 5 purchases, us (budget 500 on screen)   %8s %8s\n", "wall",
+              "CPU");
+  print("  tiles built on the worker, swapped 4 frames later", {4, 1});
+  print("  the same, frames back to back (headless; the swap waits)", {4, 0});
+  print("  tiles built on the main thread (as before)", {0, 1});
+  benchmark::Shutdown();
+  return 0;
+}

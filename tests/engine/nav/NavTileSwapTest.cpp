@@ -185,8 +185,8 @@ TEST_P(NavTileSwapDelay, TheSwapFrameAndTheWalkDoNotDependOnTheWorker) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, NavTileSwapDelay,
-                         ::testing::Values(SwapDelay{"SameFrame", 0}, SwapDelay{"NextFrame", 1},
-                                           SwapDelay{"Default", kSwap},
+                         ::testing::Values(SwapDelay{"AtOnceOnTheMainThread", 0},
+                                           SwapDelay{"NextFrame", 1}, SwapDelay{"Default", kSwap},
                                            SwapDelay{"HalfASecond", 30}),
                          [](const auto& info) { return std::string(info.param.name); });
 
