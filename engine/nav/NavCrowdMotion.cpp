@@ -62,8 +62,8 @@ bool PassedCorner(const NavCrowdAgent& a) {
 }
 
 glm::vec2 ClampLength(glm::vec2 v, float max) {
-  const float length = glm::length(v);
-  return length > max ? v * (max / length) : v;
+  const float length2 = glm::dot(v, v);
+  return length2 > max * max ? v * (max / std::sqrt(length2)) : v;
 }
 
 // Auto-braking: the speed from which the acceleration stops the agent at its stopping distance.
