@@ -32,18 +32,24 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// A frame's cost by the wall clock and by the stepping thread's CPU time.
+struct FrameCost {
+  double wall = 0;
+  double cpu = 0;
+  void Max(const FrameCost& o) { wall = std::max(wall, o.wall), cpu = std::max(cpu, o.cpu); }
+};
+
 struct PurchaseFrames {
-  double slowest = 0;     // seconds, any frame from the first payment to the swap and after
-  double slowestCpu = 0;  // the same by the stepping thread's CPU time
-  double requestAt = 0;   // the frame whose updates toggled the obstacle (snapshot, hand-over)
-  double swapAt = 0;      // the frame whose end put the tiles in
-  double typical = 0;     // the median frame of the walk up to the point
+  FrameCost request;      // the frame whose updates toggled the obstacle (snapshot, hand-over)
+  FrameCost swap;         // the frame whose end put the tiles in (the same frame with 0)
+  FrameCost slowest;      // any frame from the walk's end to ten frames after the swap
+  double median = 0;      // wall, the median frame of that stretch
   double snapshot = 0;    // collecting the world's navigation geometry once, on its own
   bool complete = false;  // the factory was bought and its tiles went live
 };
 
-// Arg 0 swapFrames: the frames from the change to the swap (0: built and swapped in the frame of
-// the change, on the main thread, as before the worker); arg 1 workerKeepsUp, see BM_GamePurchase.
+// swapFrames: the frames from the change to the swap (0: built and swapped in the frame of the
+// change, on the main thread, as before the worker); workerKeepsUp: see BM_GamePurchase.
 PurchaseFrames BuyTheJuiceFactory(int swapFrames, bool workerKeepsUp) {
   PurchaseFrames out;
   engine::testing::TempFolder data;
@@ -84,63 +90,70 @@ PurchaseFrames BuyTheJuiceFactory(int swapFrames, bool workerKeepsUp) {
     const auto start = Clock::now();
     const double cpuStart = ThreadSeconds();
     world.Step();
-    const double s = std::chrono::duration<double>(Clock::now() - start).count();
-    out.slowestCpu = std::max(out.slowestCpu, ThreadSeconds() - cpuStart);
-    frames.push_back(s);
-    out.slowest = std::max(out.slowest, s);
-    if (!pendingBefore && nav->tilesPending()) out.requestAt = s;
+    const FrameCost cost{std::chrono::duration<double>(Clock::now() - start).count(),
+                         ThreadSeconds() - cpuStart};
+    frames.push_back(cost.wall);
+    out.slowest.Max(cost);
+    if (!pendingBefore && nav->tilesPending()) out.request = cost;
     if (afterSwap < 0 && nav->mesh().revision() != revision) {
-      out.swapAt = s;
+      out.swap = cost;
+      if (swapFrames == 0) out.request = cost;
       afterSwap = 0;
     } else if (afterSwap >= 0) {
       ++afterSwap;
     }
   }
   std::sort(frames.begin(), frames.end());
-  out.typical = frames.empty() ? 0 : frames[frames.size() / 2];
+  out.median = frames.empty() ? 0 : frames[frames.size() / 2];
   engine::SceneObject* factory = world.Find("#juiceFactory0");
   out.complete = afterSwap >= 0 && factory && factory->activeInHierarchy();
   return out;
 }
 
-// The slowest purchase frame of each set-up, for the summary: (swapFrames, workerKeepsUp) -> us.
-std::map<std::pair<int, int>, std::pair<double, double>> slowestFrames;  // wall, CPU
+// The worst of each set-up's purchases, for the summary: (swapFrames, workerKeepsUp) -> costs.
+struct Worst {
+  FrameCost purchase;  // the request and the swap frame
+  FrameCost any;       // any frame of the stretch
+};
+std::map<std::pair<int, int>, Worst> worstFrames;
 
+// workerKeepsUp 1: the worker is given its time before each frame, as on screen; 0: frames back
+// to back, as headless runs step them (the swap frame waits for the worker). Manual time: the
+// slower of the request and the swap frame.
 void BM_GamePurchase(benchmark::State& state) {
   engine::Log::SetEcho(false);
   const int swapFrames = static_cast<int>(state.range(0));
   const bool workerKeepsUp = state.range(1) != 0;
-  double slowest = 0, request = 0, swap = 0, typical = 0, worst = 0, snapshot = 0, worstCpu = 0;
+  Worst worst;
+  double request = 0, swap = 0, median = 0, snapshot = 0;
   for (auto _ : state) {
     const PurchaseFrames f = BuyTheJuiceFactory(swapFrames, workerKeepsUp);
     if (!f.complete) {
       state.SkipWithError("the juice factory was not bought, or its tiles never went live");
       break;
     }
-    state.SetIterationTime(f.slowest);
-    slowest += f.slowest;
-    worst = std::max(worst, f.slowest);
-    worstCpu = std::max(worstCpu, f.slowestCpu);
-    request += f.requestAt;
-    swap += f.swapAt;
-    typical += f.typical;
+    state.SetIterationTime(std::max(f.request.wall, f.swap.wall));
+    worst.purchase.Max(f.request);
+    worst.purchase.Max(f.swap);
+    worst.any.Max(f.slowest);
+    request += f.request.wall;
+    swap += f.swap.wall;
+    median += f.median;
     snapshot += f.snapshot;
   }
   engine::Log::SetEcho(true);
   const double n = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
-  state.counters["worst_us"] = worst * 1e6;
-  state.counters["worst_cpu_us"] = worstCpu * 1e6;
-  slowestFrames[{swapFrames, workerKeepsUp ? 1 : 0}] = {worst * 1e6, worstCpu * 1e6};
+  worstFrames[{swapFrames, workerKeepsUp ? 1 : 0}] = worst;
   state.counters["request_frame_us"] = request / n * 1e6;
   state.counters["swap_frame_us"] = swap / n * 1e6;
-  state.counters["median_frame_us"] = typical / n * 1e6;
+  state.counters["median_frame_us"] = median / n * 1e6;
   state.counters["snapshot_us"] = snapshot / n * 1e6;
+  state.counters["worst_purchase_cpu_us"] = worst.purchase.cpu * 1e6;
+  state.counters["worst_any_cpu_us"] = worst.any.cpu * 1e6;
 }
 
 }  // namespace
 
-// workerKeepsUp 1: the worker is given its time before each frame, as on screen; 0: frames back
-// to back, as headless runs step them (the swap frame waits for the worker).
 BENCHMARK(BM_GamePurchase)
     ->ArgNames({"swapFrames", "workerKeepsUp"})
     ->Args({0, 1})
@@ -155,15 +168,18 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   auto print = [](const char* what, std::pair<int, int> key) {
-    auto it = slowestFrames.find(key);
-    if (it == slowestFrames.end()) return;
-    std::printf("%-60s %8.0f %8.0f\n", what, it->second.first, it->second.second);
+    auto it = worstFrames.find(key);
+    if (it == worstFrames.end()) return;
+    const Worst& w = it->second;
+    std::printf("%-52s %7.0f %7.0f %9.0f %7.0f\n", what, w.purchase.wall * 1e6,
+                w.purchase.cpu * 1e6, w.any.wall * 1e6, w.any.cpu * 1e6);
   };
-  std::printf("\nslowest frame of 5 purchases, us (budget 500 on screen)   %8s %8s\n", "wall",
-              "CPU");
-  print("  tiles built on the worker, swapped 4 frames later", {4, 1});
-  print("  the same, frames back to back (headless; the swap waits)", {4, 0});
-  print("  tiles built on the main thread (as before)", {0, 1});
+  std::printf("\nworst of 5 purchases, us (budget: 500 on screen)\n");
+  std::printf("%-52s %7s %7s %9s %7s\n", "", "purchase frames", "", "any frame", "");
+  std::printf("%-52s %7s %7s %9s %7s\n", "", "wall", "CPU", "wall", "CPU");
+  print("tiles built on the worker, swapped 4 frames later", {4, 1});
+  print("the same, frames back to back (headless: swap waits)", {4, 0});
+  print("tiles built on the main thread (as before)", {0, 1});
   benchmark::Shutdown();
   return 0;
 }
