@@ -349,9 +349,9 @@ bool NavCrowd::InsidePoly(std::uint32_t ref, const glm::vec3& p) const {
     return false;
   }
   float verts[DT_VERTS_PER_POLYGON * 3];
-  for (int i = 0; i < poly->vertCount; ++i) {
-    const float* v = &tile->verts[poly->verts[i] * 3];
-    verts[i * 3] = v[0], verts[i * 3 + 1] = v[1], verts[i * 3 + 2] = v[2];
+  for (std::size_t i = 0; i < poly->vertCount; ++i) {
+    const float* v = &tile->verts[static_cast<std::size_t>(poly->verts[i]) * 3];
+    std::copy(v, v + 3, &verts[i * 3]);
   }
   return dtPointInPolygon(&p.x, verts, poly->vertCount);
 }
