@@ -127,6 +127,7 @@ void NavCrowd::Relocate() {
   for (std::uint32_t i = 0; i < agents_.size(); ++i) {
     NavCrowdAgent& a = agents_[i];
     if (!a.alive) continue;
+    a.flatPoly = 0;  // polygon ids of a new mesh may repeat old ones
     a.placed = false;
     a.poly = 0;
     a.hasPath = false;
@@ -142,6 +143,7 @@ void NavCrowd::Refresh() {
   for (std::uint32_t i = 0; i < agents_.size(); ++i) {
     NavCrowdAgent& a = agents_[i];
     if (!a.alive) continue;
+    a.flatPoly = 0;
     if (!a.placed) {
       Place(i, a.position);
       continue;

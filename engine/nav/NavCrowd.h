@@ -81,6 +81,8 @@ class NavCrowd {
   bool Validate(NavCrowdAgent& a, const glm::vec3& to);
   // True when `p` lies over polygon `ref` (in x, z), a valid polygon the filter admits.
   bool InsidePoly(std::uint32_t ref, const glm::vec3& p) const;
+  // True when polygon `ref` and its detail mesh lie at one height, given in `height`.
+  bool LevelPoly(std::uint32_t ref, float& height) const;
   bool CornerInSight(const NavCrowdAgent& a) const;
   bool RayToCornerClear(const NavCrowdAgent& a) const;
   void PassCorner(std::uint32_t index);

@@ -58,6 +58,8 @@ struct NavCrowdAgent {
   glm::vec2 facedVelocity{0.0f};  // the heading the facing last settled on, as a unit vector
   glm::vec3 separation{0.0f};     // push away from neighbours, refreshed when steering
   std::uint32_t poly = 0;         // polygon under `validPosition`
+  std::uint32_t flatPoly = 0;     // a polygon known to be level, at `flatHeight` (0: none)
+  float flatHeight = 0.0f;
   glm::vec3 validPosition{0.0f};  // last position checked against the mesh
   float stallTimer = 0.0f;
   float lastRemaining = 0.0f;

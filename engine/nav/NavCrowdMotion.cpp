@@ -328,8 +328,13 @@ bool NavCrowd::Validate(NavCrowdAgent& a, const glm::vec3& to) {
     return true;
   }
   a.poly = visited[count - 1];
-  float h = result[1];
-  if (dtStatusSucceed(q.getPolyHeight(a.poly, result, &h))) result[1] = h;
+  if (a.poly == a.flatPoly) {
+    result[1] = a.flatHeight;  // what the detail mesh gives everywhere on a level polygon
+  } else {
+    float h = result[1];
+    if (dtStatusSucceed(q.getPolyHeight(a.poly, result, &h))) result[1] = h;
+    if (LevelPoly(a.poly, h)) a.flatPoly = a.poly, a.flatHeight = h;
+  }
   const float dx = result[0] - to.x, dz = result[2] - to.z;
   const bool blocked = dx * dx + dz * dz > 1e-6f;
   if (a.position.x != result[0] || a.position.y != result[1] || a.position.z != result[2]) {
@@ -337,6 +342,25 @@ bool NavCrowd::Validate(NavCrowdAgent& a, const glm::vec3& to) {
   }
   a.position = a.validPosition = {result[0], result[1], result[2]};
   return blocked;
+}
+
+bool NavCrowd::LevelPoly(std::uint32_t ref, float& height) const {
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(mesh_.detour()->getTileAndPolyByRef(ref, &tile, &poly)) ||
+      poly->getType() != DT_POLYTYPE_GROUND) {
+    return false;
+  }
+  const float y = tile->verts[static_cast<std::size_t>(poly->verts[0]) * 3 + 1];
+  for (std::size_t i = 1; i < poly->vertCount; ++i) {
+    if (tile->verts[static_cast<std::size_t>(poly->verts[i]) * 3 + 1] != y) return false;
+  }
+  const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
+  for (std::size_t i = 0; i < detail.vertCount; ++i) {
+    if (tile->detailVerts[(detail.vertBase + i) * 3 + 1] != y) return false;
+  }
+  height = y;
+  return true;
 }
 
 bool NavCrowd::InsidePoly(std::uint32_t ref, const glm::vec3& p) const {
