@@ -372,12 +372,17 @@ bool NavCrowd::InsidePoly(std::uint32_t ref, const glm::vec3& p) const {
       (poly->flags & mesh_.filter().getExcludeFlags()) != 0) {
     return false;
   }
-  float verts[DT_VERTS_PER_POLYGON * 3];
+  // Detour's polygons are convex: inside (or on an edge) when on one side of every edge.
+  bool left = false, right = false;
+  const float* last = &tile->verts[static_cast<std::size_t>(poly->verts[poly->vertCount - 1]) * 3];
   for (std::size_t i = 0; i < poly->vertCount; ++i) {
     const float* v = &tile->verts[static_cast<std::size_t>(poly->verts[i]) * 3];
-    std::copy(v, v + 3, &verts[i * 3]);
+    const float side = (v[0] - last[0]) * (p.z - last[2]) - (v[2] - last[2]) * (p.x - last[0]);
+    left = left || side > 0;
+    right = right || side < 0;
+    last = v;
   }
-  return dtPointInPolygon(&p.x, verts, poly->vertCount);
+  return !(left && right);
 }
 
 void NavCrowd::PassCorner(std::uint32_t index) {
