@@ -1,6 +1,9 @@
-// A world step with walking NavAgent components: the crowd plus reading and writing transforms.
+// A world step with walking NavAgent components: the crowd plus reading and writing transforms;
+// and what a purchase (a stall-sized obstacle appearing or going) costs the main thread.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "BenchTown.h"
@@ -25,39 +28,103 @@ void AddTown(engine::World& world) {
   }
 }
 
-void BM_WorldStepWithAgents(benchmark::State& state) {
-  engine::World world(42);
-  AddTown(world);
-  std::vector<engine::NavAgent*> agents;
-  for (int i = 0; i < state.range(0); ++i) {
-    engine::SceneObject& o = world.CreateObject("Customer");
-    agents.push_back(&o.AddComponent<engine::NavAgent>());
+// The town with `count` agents walking between random points, warmed up.
+class WalkingTown {
+ public:
+  WalkingTown(int count, engine::NavBuildSettings settings = {}) : world_(42) {
+    world_.Emplace<engine::NavSystem>(world_, settings);
+    AddTown(world_);
+    for (int i = 0; i < count; ++i) {
+      engine::SceneObject& o = world_.CreateObject("Customer");
+      agents_.push_back(&o.AddComponent<engine::NavAgent>());
+    }
+    world_.NotifySceneLoaded();
+    nav_ = world_.Get<engine::NavSystem>();
+    for (engine::NavAgent* a : agents_) {
+      engine::NavPoint p;
+      nav_->mesh().RandomPoint(world_.random(), p);
+      a->Warp(p.position);
+    }
+    for (int i = 0; i < 300; ++i)
+      Step();
   }
-  world.NotifySceneLoaded();
-  engine::NavSystem& nav = *world.Get<engine::NavSystem>();
-  for (engine::NavAgent* a : agents) {
-    engine::NavPoint p;
-    nav.mesh().RandomPoint(world.random(), p);
-    a->Warp(p.position);
-  }
-  auto retarget = [&] {
-    for (engine::NavAgent* a : agents) {
+  void Step() {
+    for (engine::NavAgent* a : agents_) {
       if (a->pathPending() || a->velocity() != glm::vec3(0.0f)) continue;
       engine::NavPoint p;
-      nav.mesh().RandomPoint(world.random(), p);
+      nav_->mesh().RandomPoint(world_.random(), p);
       a->SetDestination(p.position);
     }
-  };
-  for (int i = 0; i < 300; ++i) {
-    retarget();
-    world.Step();
+    world_.Step();
   }
+  engine::World& world() { return world_; }
+  engine::NavSystem& nav() { return *nav_; }
+
+ private:
+  engine::World world_;
+  std::vector<engine::NavAgent*> agents_;
+  engine::NavSystem* nav_ = nullptr;
+};
+
+void BM_WorldStepWithAgents(benchmark::State& state) {
+  WalkingTown town(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    town.Step();
+}
+
+// A stall-sized obstacle appears (or goes) in a town of 100 walkers; every frame from the change
+// to its tiles going live is timed and the slowest is the figure: what the purchase cost the main
+// thread in its worst frame. Arg 0: tileSwapFrames; arg 1: 1 lets the worker finish before each
+// frame, as the 16 ms of a displayed frame do, 0 steps back to back as a headless run does (the
+// swap frame then waits for the worker). tileSwapFrames 0 is the build done on the main thread.
+void BM_PurchaseMainThread(benchmark::State& state) {
+  engine::NavBuildSettings settings;
+  settings.tileSwapFrames = static_cast<int>(state.range(0));
+  const bool workerKeepsUp = state.range(1) != 0;
+  WalkingTown town(100, settings);
+  engine::SceneObject& stall = town.world().CreateObject("NewStall");
+  stall.transform().SetPosition({15, 1, 15});
+  stall.AddComponent<engine::NavObstacle>().size = {4, 2, 3};
+  stall.SetActive(false);
+  for (int i = 0; i < settings.tileSwapFrames + 2; ++i)
+    town.Step();
+  using Clock = std::chrono::steady_clock;
+  double worst = 0, plain = 0, changeFrame = 0, swapFrame = 0;
   for (auto _ : state) {
-    retarget();
-    world.Step();
+    stall.SetActive(!stall.activeSelf());
+    const std::uint32_t revision = town.nav().mesh().revision();
+    double slowest = 0;
+    for (int frame = 0; frame <= settings.tileSwapFrames; ++frame) {
+      if (workerKeepsUp) town.nav().WaitForTileBuild();
+      const auto start = Clock::now();
+      town.Step();
+      const double s = std::chrono::duration<double>(Clock::now() - start).count();
+      slowest = std::max(slowest, s);
+      if (frame == 0) changeFrame += s;
+      if (town.nav().mesh().revision() != revision && frame == settings.tileSwapFrames) {
+        swapFrame += s;
+      }
+    }
+    const auto start = Clock::now();
+    town.Step();
+    plain += std::chrono::duration<double>(Clock::now() - start).count();
+    worst = std::max(worst, slowest);
+    state.SetIterationTime(slowest);
   }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["worst_us"] = worst * 1e6;
+  state.counters["change_frame_us"] = changeFrame / n * 1e6;
+  state.counters["swap_frame_us"] = swapFrame / n * 1e6;
+  state.counters["plain_frame_us"] = plain / n * 1e6;
 }
 
 }  // namespace
 
 BENCHMARK(BM_WorldStepWithAgents)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PurchaseMainThread)
+    ->ArgNames({"swapFrames", "workerKeepsUp"})
+    ->Args({0, 1})
+    ->Args({4, 1})
+    ->Args({4, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);

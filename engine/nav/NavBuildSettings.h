@@ -24,6 +24,12 @@ struct NavBuildSettings {
   // rebuilds only the few tiles it touches (about 0.7 ms each here).
   int tileSize = 32;
 
+  // Frames from a change during play (an obstacle toggled) to its rebuilt tiles going live. A
+  // worker thread builds them meanwhile and agents walk on the old tiles; a build not finished
+  // by then is waited for, so that a run never depends on how fast the worker was. 0 builds
+  // them on the main thread and swaps them in at once, after that frame's updates.
+  int tileSwapFrames = 4;
+
   // Half extents of the box searched around a point when it is projected onto the mesh.
   float queryExtentXZ = 2.0f;
   float queryExtentY = 4.0f;

@@ -64,6 +64,7 @@ NavAgentId NavCrowd::Add(const glm::vec3& position, const NavAgentParams& params
   } else {
     index = static_cast<std::uint32_t>(agents_.size());
     agents_.emplace_back();
+    paths_.emplace_back();
   }
   NavCrowdAgent& a = agents_[index];
   const std::uint32_t generation = a.generation + 1;
@@ -126,6 +127,7 @@ void NavCrowd::Relocate() {
   for (std::uint32_t i = 0; i < agents_.size(); ++i) {
     NavCrowdAgent& a = agents_[i];
     if (!a.alive) continue;
+    a.flatPoly = 0;  // polygon ids of a new mesh may repeat old ones
     a.placed = false;
     a.poly = 0;
     a.hasPath = false;
@@ -141,6 +143,7 @@ void NavCrowd::Refresh() {
   for (std::uint32_t i = 0; i < agents_.size(); ++i) {
     NavCrowdAgent& a = agents_[i];
     if (!a.alive) continue;
+    a.flatPoly = 0;
     if (!a.placed) {
       Place(i, a.position);
       continue;
@@ -251,9 +254,10 @@ void NavCrowd::Replan(std::uint32_t index) {
 void NavCrowd::ProcessPaths() {
   int budget = settings_.maxPathsPerStep;
   while (pathHead_ < pathQueue_.size() && budget > 0) {
-    NavCrowdAgent* a = Get(pathQueue_[pathHead_++]);
+    const NavAgentId id = pathQueue_[pathHead_++];
+    NavCrowdAgent* a = Get(id);
     if (!a || !a->pathPending || !a->placed) continue;
-    PlanPath(*a);
+    PlanPath(id.index);
     --budget;
   }
   if (pathHead_ == pathQueue_.size()) {
@@ -265,15 +269,26 @@ void NavCrowd::ProcessPaths() {
   }
 }
 
-void NavCrowd::PlanPath(NavCrowdAgent& a) {
+bool NavCrowd::FindDestination(const glm::vec3& target, NavPoint& out) const {
+  // A point found within the small box is the nearest in the large one too (anything outside
+  // the small box is farther away than its half size), and the small search is much cheaper.
+  const NavBuildSettings& s = mesh_.settings();
+  if (mesh_.FindNearest(target, out) &&
+      glm::distance(out.position, target) <= std::min(s.queryExtentXZ, s.queryExtentY)) {
+    return true;
+  }
+  const float dd = settings_.destinationDistance;
+  return mesh_.FindNearest(target, glm::vec3(dd, std::max(dd, s.queryExtentY), dd), out);
+}
+
+void NavCrowd::PlanPath(std::uint32_t index) {
+  NavCrowdAgent& a = agents_[index];
   a.pathPending = false;
   Validate(a, a.position);
-  const float dd = settings_.destinationDistance;
   NavPoint end;
   int count = 0;
   dtStatus status = DT_FAILURE;
-  if (mesh_.FindNearest(a.destination,
-                        glm::vec3(dd, std::max(dd, mesh_.settings().queryExtentY), dd), end)) {
+  if (FindDestination(a.destination, end)) {
     status =
         mesh_.query().findPath(a.poly, end.poly, &a.position.x, &end.position.x, &mesh_.filter(),
                                polyScratch_.data(), &count, NavMesh::kMaxPathPolys);
@@ -293,18 +308,20 @@ void NavCrowd::PlanPath(NavCrowdAgent& a) {
   if (!reached) {
     mesh_.query().closestPointOnPoly(polyScratch_[count - 1], &end.position.x, &goal.x, nullptr);
   }
-  TakeCorners(a, goal, count);
+  TakeCorners(index, goal, count);
   a.truncated = a.truncated || cut;
   a.pathStatus = reached || cut ? NavPathStatus::Complete : NavPathStatus::Partial;
   a.hasPath = true;
   a.arrived = false;
   a.walking = !a.stopped;
   a.stallTimer = 0;
-  a.remainingDistance = glm::distance(a.position, a.corners[a.cornerIndex]) + a.tail[a.cornerIndex];
+  a.remainingDistance = glm::distance(a.position, a.corner) + a.cornerTail;
   a.lastRemaining = a.remainingDistance;
 }
 
-void NavCrowd::TakeCorners(NavCrowdAgent& a, const glm::vec3& goal, int polyCount) {
+void NavCrowd::TakeCorners(std::uint32_t index, const glm::vec3& goal, int polyCount) {
+  NavCrowdAgent& a = agents_[index];
+  NavCrowdPath& path = paths_[index];
   float points[NavCrowdAgent::kMaxCorners * 3];
   unsigned char flags[NavCrowdAgent::kMaxCorners];
   int n = 0;
@@ -316,14 +333,23 @@ void NavCrowd::TakeCorners(NavCrowdAgent& a, const glm::vec3& goal, int polyCoun
     n = 1;
   }
   for (int i = 0; i < n; ++i)
-    a.corners[i] = {points[3 * i], points[3 * i + 1], points[3 * i + 2]};
-  a.tail[n - 1] = 0;
+    path.corners[i] = {points[3 * i], points[3 * i + 1], points[3 * i + 2]};
+  path.tail[n - 1] = 0;
   for (int i = n - 2; i >= 0; --i) {
-    a.tail[i] = a.tail[i + 1] + glm::distance(a.corners[i], a.corners[i + 1]);
+    path.tail[i] = path.tail[i + 1] + glm::distance(path.corners[i], path.corners[i + 1]);
   }
   a.cornerCount = n;
   a.cornerIndex = n > 1 ? 1 : 0;
   a.truncated = !(flags[n - 1] & DT_STRAIGHTPATH_END);  // more corners than the agent keeps
+  AimAtCorner(index);
+}
+
+void NavCrowd::AimAtCorner(std::uint32_t index) {
+  NavCrowdAgent& a = agents_[index];
+  const NavCrowdPath& path = paths_[index];
+  a.corner = path.corners[a.cornerIndex];
+  a.lastCorner = path.corners[std::max(a.cornerIndex - 1, 0)];
+  a.cornerTail = path.tail[a.cornerIndex];
 }
 
 }  // namespace engine

@@ -68,8 +68,10 @@ class NavCrowd {
   void RequestPath(std::uint32_t index);
   void Replan(std::uint32_t index);
   void ProcessPaths();
-  void PlanPath(NavCrowdAgent& a);
-  void TakeCorners(NavCrowdAgent& a, const glm::vec3& goal, int polyCount);
+  void PlanPath(std::uint32_t index);
+  bool FindDestination(const glm::vec3& target, NavPoint& out) const;
+  void TakeCorners(std::uint32_t index, const glm::vec3& goal, int polyCount);
+  void AimAtCorner(std::uint32_t index);
   void BuildGrid();
   void Advance(std::uint32_t index, float dt);
   void Steer(std::uint32_t index);
@@ -77,8 +79,13 @@ class NavCrowd {
   void Settle(std::uint32_t index, float dt);
   void ClipToMesh(NavCrowdAgent& a);
   bool Validate(NavCrowdAgent& a, const glm::vec3& to);
+  // True when `p` lies over polygon `ref` (in x, z), a valid polygon the filter admits.
+  bool InsidePoly(std::uint32_t ref, const glm::vec3& p) const;
+  // True when polygon `ref` and its detail mesh lie at one height, given in `height`.
+  bool LevelPoly(std::uint32_t ref, float& height) const;
   bool CornerInSight(const NavCrowdAgent& a) const;
-  void PassCorner(NavCrowdAgent& a);
+  bool RayToCornerClear(const NavCrowdAgent& a) const;
+  void PassCorner(std::uint32_t index);
   void Arrive(NavCrowdAgent& a);
   void Turn(NavCrowdAgent& a, float dt);
   void StopWalking(NavCrowdAgent& a);
@@ -88,6 +95,7 @@ class NavCrowd {
   std::uint32_t meshGeneration_ = 0;
   std::uint32_t meshRevision_ = 0;
   std::vector<NavCrowdAgent> agents_;
+  std::vector<NavCrowdPath> paths_;  // one per slot of agents_
   std::vector<std::uint32_t> freeSlots_;
   std::size_t live_ = 0;
   std::vector<NavAgentId> pathQueue_;

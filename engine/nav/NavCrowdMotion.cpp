@@ -1,4 +1,5 @@
 // The per-step motion of the crowd: path following every step, steering on each agent's tick.
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
@@ -17,29 +18,52 @@ constexpr float kStallProgress = 0.25f;    // share of the asked speed that coun
 constexpr int kMaxVisited = 16;
 constexpr int kSettleTicks = 30;
 constexpr float kOnSegment = 0.05f;  // an agent this close to its segment needs no sight check
+constexpr float kSightReach = 2.5f;  // units ahead that a sight check looks
+constexpr float kFacedSine = 1e-3f;  // headings closer than this (radians) count as one
 
 glm::vec2 XZ(const glm::vec3& v) {
   return {v.x, v.z};
 }
 
+// Into [-180, 180); sums of two wrapped angles take the quick way.
 float WrapDegrees(float d) {
+  if (d >= 180.0f && d < 540.0f) return d - 360.0f;
+  if (d < -180.0f && d >= -540.0f) return d + 360.0f;
+  if (d >= -180.0f && d < 180.0f) return d;
   d = std::fmod(d + 180.0f, 360.0f);
   if (d < 0) d += 360.0f;
   return d - 180.0f;
 }
 
+// The heading of v in degrees about +Y (0 along +Z), as atan2(v.x, v.z) gives it to within
+// 1e-4 degrees, for a fraction of its cost: every walker turns on every step.
+float HeadingDegrees(const glm::vec2& v) {
+  const float ax = std::abs(v.x), az = std::abs(v.y);
+  const float a = std::min(ax, az) / std::max(ax, az);
+  const float s = a * a;
+  // Minimax polynomial for atan on [0, 1].
+  float r =
+      a * (0.99997726f +
+           s * (-0.33262347f +
+                s * (0.19354346f + s * (-0.11643287f + s * (0.05265332f - s * 0.01172120f)))));
+  if (ax > az) r = 1.57079633f - r;
+  if (v.y < 0) r = 3.14159265f - r;
+  if (v.x < 0) r = -r;
+  return glm::degrees(r);
+}
+
 bool PassedCorner(const NavCrowdAgent& a) {
-  const glm::vec2 corner = XZ(a.corners[a.cornerIndex]);
+  const glm::vec2 corner = XZ(a.corner);
   const glm::vec2 toAgent = XZ(a.position) - corner;
   if (glm::dot(toAgent, toAgent) <= kCornerReach * kCornerReach) return true;
   // Past the line through the corner across the segment: pushed agents never orbit a corner.
-  const glm::vec2 segment = corner - XZ(a.corners[a.cornerIndex - 1]);
+  const glm::vec2 segment = corner - XZ(a.lastCorner);
   return glm::dot(toAgent, segment) >= 0;
 }
 
 glm::vec2 ClampLength(glm::vec2 v, float max) {
-  const float length = glm::length(v);
-  return length > max ? v * (max / length) : v;
+  const float length2 = glm::dot(v, v);
+  return length2 > max * max ? v * (max / std::sqrt(length2)) : v;
 }
 
 // Auto-braking: the speed from which the acceleration stops the agent at its stopping distance.
@@ -51,10 +75,25 @@ float BrakedSpeed(const NavCrowdAgent& a) {
                   std::max(std::sqrt(2.0f * p.acceleration * brake), kMinBrakeFraction * p.speed));
 }
 
+// How far the agent is from the path's segment it walks, squared: the segment is on the mesh.
+float OffSegmentSquared(const NavCrowdAgent& a) {
+  const glm::vec2 from = XZ(a.lastCorner);
+  const glm::vec2 segment = XZ(a.corner) - from;
+  const glm::vec2 p = XZ(a.position);
+  const float length2 = glm::dot(segment, segment);
+  const float t = length2 > 0 ? std::clamp(glm::dot(p - from, segment) / length2, 0.0f, 1.0f) : 0;
+  const glm::vec2 offset = p - (from + segment * t);
+  return glm::dot(offset, offset);
+}
+
+bool OnSegment(const NavCrowdAgent& a) {
+  return OffSegmentSquared(a) < kOnSegment * kOnSegment;
+}
+
 // Corners lie on the mesh edge, where a push or a wide turn leaves the mesh soonest.
 bool NearCorner(const NavCrowdAgent& a, float toCorner) {
   const float r = a.params.radius;
-  const glm::vec2 fromLast = XZ(a.position) - XZ(a.corners[std::max(a.cornerIndex - 1, 0)]);
+  const glm::vec2 fromLast = XZ(a.position) - XZ(a.lastCorner);
   return toCorner < r || glm::dot(fromLast, fromLast) < r * r;
 }
 
@@ -83,15 +122,15 @@ void NavCrowd::Step(float dt) {
 
 void NavCrowd::BuildGrid() {
   float maxRadius = 0;
-  for (const NavCrowdAgent& a : agents_) {
-    if (a.alive && a.placed) maxRadius = std::max(maxRadius, a.params.radius);
+  grid_.Begin(live_);
+  for (std::uint32_t i = 0; i < agents_.size(); ++i) {
+    const NavCrowdAgent& a = agents_[i];
+    if (!a.alive || !a.placed) continue;
+    maxRadius = std::max(maxRadius, a.params.radius);
+    grid_.Add(i, a.position);
   }
   gridRange_ = 2.0f * maxRadius + settings_.separationMargin;
-  grid_.Begin(gridRange_, live_);
-  for (std::uint32_t i = 0; i < agents_.size(); ++i) {
-    if (agents_[i].alive && agents_[i].placed) grid_.Add(i, agents_[i].position);
-  }
-  grid_.Finish();
+  grid_.Finish(gridRange_);
 }
 
 void NavCrowd::Advance(std::uint32_t index, float dt) {
@@ -104,14 +143,15 @@ void NavCrowd::Advance(std::uint32_t index, float dt) {
     if (!a.walking) return;
   }
   while (a.cornerIndex < a.cornerCount - 1 && PassedCorner(a))
-    PassCorner(a);
+    PassCorner(index);
 
-  const glm::vec3 corner = a.corners[a.cornerIndex];
+  const glm::vec3 corner = a.corner;
   const bool last = a.cornerIndex == a.cornerCount - 1;
   const bool final = last && !a.truncated;
   const glm::vec2 to = XZ(corner) - XZ(a.position);
   const float d = glm::length(to);
-  a.remainingDistance = glm::distance(a.position, corner) + a.tail[a.cornerIndex];
+  const float climb = corner.y - a.position.y;  // 0 on flat ground, which spares two roots
+  a.remainingDistance = (climb == 0 ? d : glm::distance(a.position, corner)) + a.cornerTail;
   if (last && a.truncated && d < 2.0f * a.params.radius) RequestPath(index);
   if (final && a.remainingDistance <= std::max(a.params.stoppingDistance, kArriveEpsilon)) {
     Arrive(a);
@@ -126,20 +166,24 @@ void NavCrowd::Advance(std::uint32_t index, float dt) {
   const glm::vec2 velocity =
       XZ(a.velocity) + ClampLength(desired - XZ(a.velocity), p.acceleration * dt);
   const glm::vec2 step = velocity * dt;
-  const float stepLength = glm::length(step);
+  const bool landing = final && p.stoppingDistance <= kArriveEpsilon;
+  const float stepLength = landing || climb != 0 ? glm::length(step) : 0.0f;
 
-  if (final && p.stoppingDistance <= kArriveEpsilon && stepLength >= d && glm::dot(step, dir) > 0) {
+  if (landing && stepLength >= d && glm::dot(step, dir) > 0) {
     Validate(a, corner);  // lands on the goal this step
     a.velocity = glm::vec3(velocity.x, 0.0f, velocity.y);
     Turn(a, dt);
     Arrive(a);
     return;
   }
-  const float rise = d > 1e-5f ? (corner.y - a.position.y) * std::min(1.0f, stepLength / d) : 0.0f;
+  const float rise = climb != 0 && d > 1e-5f ? climb * std::min(1.0f, stepLength / d) : 0.0f;
   a.position += glm::vec3(step.x, rise, step.y);
   a.velocity = glm::vec3(velocity.x, rise / dt, velocity.y);
   a.moved = true;
-  if (a.againstWall || NearCorner(a, d)) a.againstWall = Validate(a, a.position);
+  // On its segment it is on the mesh, near a corner or not; off it, near one, it is checked.
+  if (a.againstWall || (NearCorner(a, d) && !OnSegment(a))) {
+    a.againstWall = Validate(a, a.position);
+  }
   Turn(a, dt);
 }
 
@@ -163,26 +207,31 @@ void NavCrowd::Steer(std::uint32_t index) {
     }
     Replan(index);
   }
-  if (blocked || !CornerInSight(a)) Replan(index);
+  // A wall in the way matters only when it stands between the agent and its corner.
+  const bool clear = blocked ? a.cornerIndex > 0 && RayToCornerClear(a) : CornerInSight(a);
+  if (!clear) Replan(index);
 }
 
 bool NavCrowd::CornerInSight(const NavCrowdAgent& a) const {
   if (a.cornerIndex == 0) return true;
   // On its segment the way ahead is known to be clear; only an agent pushed off it looks.
-  const glm::vec2 from = XZ(a.corners[a.cornerIndex - 1]);
-  const glm::vec2 to = XZ(a.corners[a.cornerIndex]);
-  const glm::vec2 p = XZ(a.position);
-  const glm::vec2 segment = to - from;
-  const float length2 = glm::dot(segment, segment);
-  const float t = length2 > 0 ? std::clamp(glm::dot(p - from, segment) / length2, 0.0f, 1.0f) : 0;
-  const glm::vec2 offset = p - (from + segment * t);
-  if (glm::dot(offset, offset) < kOnSegment * kOnSegment) return true;
+  if (OnSegment(a)) return true;
+  return RayToCornerClear(a);
+}
+
+bool NavCrowd::RayToCornerClear(const NavCrowdAgent& a) const {
   float hit = 0;
   float normal[3];
   int visited = 0;
-  const dtStatus status =
-      mesh_.query().raycast(a.poly, &a.position.x, &a.corners[a.cornerIndex].x, &mesh_.filter(),
-                            &hit, normal, nullptr, &visited, 0);
+  // Looks only so far ahead: a far obstruction is seen in time as the agent comes closer.
+  const glm::vec2 toCorner = XZ(a.corner) - XZ(a.position);
+  const float distance = glm::length(toCorner);
+  const glm::vec3 end =
+      distance > kSightReach
+          ? a.position + glm::vec3(toCorner.x, 0.0f, toCorner.y) * (kSightReach / distance)
+          : a.corner;
+  const dtStatus status = mesh_.query().raycast(a.poly, &a.position.x, &end.x, &mesh_.filter(),
+                                                &hit, normal, nullptr, &visited, 0);
   return dtStatusFailed(status) || hit >= 1.0f;
 }
 
@@ -221,6 +270,7 @@ void NavCrowd::ClipToMesh(NavCrowdAgent& a) {
   const float reach = a.params.speed * settings_.separationWeight * settings_.steerInterval;
   if (reach <= 0) return;
   const glm::vec3 target = a.position + a.separation * reach;
+  if (InsidePoly(a.poly, target)) return;  // all of it is on the mesh
   dtPolyRef visited[kMaxVisited];
   int count = 0;
   float result[3];
@@ -263,9 +313,13 @@ bool NavCrowd::Validate(NavCrowdAgent& a, const glm::vec3& to) {
   dtPolyRef visited[kMaxVisited];
   int count = 0;
   float result[3];
-  if (dtStatusFailed(q.moveAlongSurface(a.poly, &a.validPosition.x, &to.x, &mesh_.filter(), result,
-                                        visited, &count, kMaxVisited)) ||
-      count == 0) {
+  if (InsidePoly(a.poly, to)) {  // what moveAlongSurface finds first, without its search
+    result[0] = to.x, result[1] = to.y, result[2] = to.z;
+    visited[0] = a.poly;
+    count = 1;
+  } else if (dtStatusFailed(q.moveAlongSurface(a.poly, &a.validPosition.x, &to.x, &mesh_.filter(),
+                                               result, visited, &count, kMaxVisited)) ||
+             count == 0) {
     NavPoint p;
     if (!FindPlacement(to, p)) return true;
     a.poly = p.poly;
@@ -274,8 +328,13 @@ bool NavCrowd::Validate(NavCrowdAgent& a, const glm::vec3& to) {
     return true;
   }
   a.poly = visited[count - 1];
-  float h = result[1];
-  if (dtStatusSucceed(q.getPolyHeight(a.poly, result, &h))) result[1] = h;
+  if (a.poly == a.flatPoly) {
+    result[1] = a.flatHeight;  // what the detail mesh gives everywhere on a level polygon
+  } else {
+    float h = result[1];
+    if (dtStatusSucceed(q.getPolyHeight(a.poly, result, &h))) result[1] = h;
+    if (LevelPoly(a.poly, h)) a.flatPoly = a.poly, a.flatHeight = h;
+  }
   const float dx = result[0] - to.x, dz = result[2] - to.z;
   const bool blocked = dx * dx + dz * dz > 1e-6f;
   if (a.position.x != result[0] || a.position.y != result[1] || a.position.z != result[2]) {
@@ -285,16 +344,59 @@ bool NavCrowd::Validate(NavCrowdAgent& a, const glm::vec3& to) {
   return blocked;
 }
 
-void NavCrowd::PassCorner(NavCrowdAgent& a) {
+bool NavCrowd::LevelPoly(std::uint32_t ref, float& height) const {
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(mesh_.detour()->getTileAndPolyByRef(ref, &tile, &poly)) ||
+      poly->getType() != DT_POLYTYPE_GROUND) {
+    return false;
+  }
+  const float y = tile->verts[static_cast<std::size_t>(poly->verts[0]) * 3 + 1];
+  for (std::size_t i = 1; i < poly->vertCount; ++i) {
+    if (tile->verts[static_cast<std::size_t>(poly->verts[i]) * 3 + 1] != y) return false;
+  }
+  const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
+  for (std::size_t i = 0; i < detail.vertCount; ++i) {
+    if (tile->detailVerts[(detail.vertBase + i) * 3 + 1] != y) return false;
+  }
+  height = y;
+  return true;
+}
+
+bool NavCrowd::InsidePoly(std::uint32_t ref, const glm::vec3& p) const {
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(mesh_.detour()->getTileAndPolyByRef(ref, &tile, &poly)) ||
+      poly->getType() != DT_POLYTYPE_GROUND ||
+      (poly->flags & mesh_.filter().getIncludeFlags()) == 0 ||
+      (poly->flags & mesh_.filter().getExcludeFlags()) != 0) {
+    return false;
+  }
+  // Detour's polygons are convex: inside (or on an edge) when on one side of every edge.
+  bool left = false, right = false;
+  const float* last = &tile->verts[static_cast<std::size_t>(poly->verts[poly->vertCount - 1]) * 3];
+  for (std::size_t i = 0; i < poly->vertCount; ++i) {
+    const float* v = &tile->verts[static_cast<std::size_t>(poly->verts[i]) * 3];
+    const float side = (v[0] - last[0]) * (p.z - last[2]) - (v[2] - last[2]) * (p.x - last[0]);
+    left = left || side > 0;
+    right = right || side < 0;
+    last = v;
+  }
+  return !(left && right);
+}
+
+void NavCrowd::PassCorner(std::uint32_t index) {
+  NavCrowdAgent& a = agents_[index];
   // Checked in two legs, so that the chord never cuts the inside of the turn off the mesh.
   const glm::vec3 beyond = a.position;
-  Validate(a, a.corners[a.cornerIndex]);
+  Validate(a, a.corner);
   Validate(a, beyond);
   ++a.cornerIndex;
+  AimAtCorner(index);
 }
 
 void NavCrowd::Arrive(NavCrowdAgent& a) {
-  a.remainingDistance = glm::distance(a.position, a.corners[a.cornerIndex]) + a.tail[a.cornerIndex];
+  a.remainingDistance = glm::distance(a.position, a.corner) + a.cornerTail;
   a.arrived = true;
   a.settling = true;
   a.settleTicks = kSettleTicks;
@@ -310,11 +412,18 @@ void NavCrowd::StopWalking(NavCrowdAgent& a) {
 
 void NavCrowd::Turn(NavCrowdAgent& a, float dt) {
   const glm::vec2 v = XZ(a.velocity);
-  if (glm::dot(v, v) < 1e-6f) return;
-  const float target = glm::degrees(std::atan2(v.x, v.y));
+  const float speed2 = glm::dot(v, v);
+  if (speed2 < 1e-6f) return;
+  // Facing the way it walks already (within a twentieth of a degree): nothing to turn.
+  const glm::vec2 faced = a.facedVelocity;
+  const float across = v.x * faced.y - v.y * faced.x;
+  if (glm::dot(v, faced) > 0 && across * across < kFacedSine * kFacedSine * speed2) return;
+  const float target = HeadingDegrees(v);
   const float delta = WrapDegrees(target - a.yaw);
   const float limit = a.params.angularSpeed * dt;
-  a.yaw = WrapDegrees(a.yaw + std::clamp(delta, -limit, limit));
+  const bool reached = std::abs(delta) <= limit;
+  a.yaw = reached ? WrapDegrees(target) : WrapDegrees(a.yaw + std::clamp(delta, -limit, limit));
+  a.facedVelocity = reached ? v / std::sqrt(speed2) : glm::vec2(0.0f);
   a.moved = true;
 }
 

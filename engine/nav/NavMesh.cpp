@@ -86,27 +86,57 @@ NavBuildReport NavMesh::RebuildArea(const NavGeometry& geometry, const glm::vec2
   NavBuildReport report;
   if (!mesh_) return report.error = "there is no mesh to update", report;
   if (!geometry.Validate(report.error)) return report;
+  std::vector<NavTileCoord> coords;
+  TilesOfArea(min, max, coords);
+  std::vector<NavBuiltTile> tiles(coords.size());
+  for (std::size_t i = 0; i < coords.size(); ++i) {
+    tiles[i].coord = coords[i];
+    tiles[i].ok = BuildNavTile(geometry, settings_, grid_, coords[i].x, coords[i].z, tiles[i].data,
+                               tiles[i].error);
+  }
+  return ApplyTiles(tiles);
+}
+
+void NavMesh::TilesOfArea(const glm::vec2& min, const glm::vec2& max,
+                          std::vector<NavTileCoord>& tiles) const {
+  if (!mesh_) return;
   auto tileOf = [&](float v, float origin, int count) {
-    int t = static_cast<int>(std::floor((v - origin) / grid_.tileWorldSize));
-    return std::clamp(t, 0, count - 1);
+    // NaN and far-off values clamp to the grid's edge tiles.
+    const float t = std::floor((v - origin) / grid_.tileWorldSize);
+    if (!(t >= 0)) return 0;
+    return t >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(t);
   };
   const float reach = grid_.borderWorldSize;
   const int x0 = tileOf(min.x - reach, grid_.min.x, grid_.tilesX);
   const int x1 = tileOf(max.x + reach, grid_.min.x, grid_.tilesX);
   const int z0 = tileOf(min.y - reach, grid_.min.z, grid_.tilesZ);
   const int z1 = tileOf(max.y + reach, grid_.min.z, grid_.tilesZ);
-  report.ok = true;
   for (int z = z0; z <= z1; ++z) {
     for (int x = x0; x <= x1; ++x) {
-      NavTileData tile;
-      if (!BuildNavTile(geometry, settings_, grid_, x, z, tile, report.error) ||
-          !ReplaceTile(*mesh_, x, z, tile, report.error)) {
-        report.ok = false;
-        continue;
-      }
-      report.polygons += tile.polygons;
-      ++report.tiles;
+      const NavTileCoord c{x, z};
+      if (std::find(tiles.begin(), tiles.end(), c) == tiles.end()) tiles.push_back(c);
     }
+  }
+}
+
+NavBuildReport NavMesh::ApplyTiles(std::vector<NavBuiltTile>& tiles) {
+  NavBuildReport report;
+  if (!mesh_) return report.error = "there is no mesh to update", report;
+  report.ok = true;
+  for (NavBuiltTile& tile : tiles) {
+    std::string error = tile.error;
+    const NavTileCoord c = tile.coord;
+    if (tile.ok && (c.x < 0 || c.x >= grid_.tilesX || c.z < 0 || c.z >= grid_.tilesZ)) {
+      tile.ok = false;
+      error = "tile " + std::to_string(c.x) + ", " + std::to_string(c.z) + " is outside the mesh";
+    }
+    if (!tile.ok || !ReplaceTile(*mesh_, tile.coord.x, tile.coord.z, tile.data, error)) {
+      if (report.ok) report.error = error;
+      report.ok = false;
+      continue;
+    }
+    report.polygons += tile.data.polygons;
+    ++report.tiles;
   }
   ++revision_;
   IndexAreas();

@@ -1,6 +1,7 @@
 #pragma once
 // A tiled navigation mesh built with Recast, with the queries the game needs: nearest point,
-// path corners, random point. A failed build keeps the previous mesh. Main thread only.
+// path corners, random point. A failed build keeps the previous mesh. Main thread only (tiles
+// may be built elsewhere from a snapshot, see NavTileBuilder, and handed in with ApplyTiles).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,6 +41,12 @@ class NavMesh {
   // content.
   NavBuildReport RebuildArea(const NavGeometry& geometry, const glm::vec2& min,
                              const glm::vec2& max);
+  // The tiles that anything within [min, max] in (x, z) can reach, added to `tiles` once each.
+  void TilesOfArea(const glm::vec2& min, const glm::vec2& max,
+                   std::vector<NavTileCoord>& tiles) const;
+  // Puts tiles built elsewhere (for this mesh's grid) in place of the old ones. A tile whose
+  // build failed keeps its old content and its error goes into the report.
+  NavBuildReport ApplyTiles(std::vector<NavBuiltTile>& tiles);
   void Clear();
   bool isBuilt() const { return mesh_ != nullptr; }
   // Changes with every successful build and every clear: everything on the mesh must be placed
@@ -49,6 +56,7 @@ class NavMesh {
   std::uint32_t revision() const { return revision_; }
   bool IsValid(std::uint32_t poly) const;
   const NavBuildSettings& settings() const { return settings_; }
+  const NavTileGrid& grid() const { return grid_; }
 
   // The nearest point on the mesh within the settings' query box around `p`.
   bool FindNearest(const glm::vec3& p, NavPoint& out) const;

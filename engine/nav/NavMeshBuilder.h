@@ -33,6 +33,20 @@ struct NavTileData {
   int vertices = 0;
 };
 
+struct NavTileCoord {
+  int x = 0;
+  int z = 0;
+  friend bool operator==(const NavTileCoord&, const NavTileCoord&) = default;
+};
+
+// One tile's build: its data, or why it failed.
+struct NavBuiltTile {
+  NavTileCoord coord;
+  bool ok = false;
+  NavTileData data;
+  std::string error;
+};
+
 // Checks geometry and settings and lays out the tiles; on failure says why in `error`.
 bool PlanNavTiles(const NavGeometry& geometry, const NavBuildSettings& settings, NavTileGrid& grid,
                   std::string& error);

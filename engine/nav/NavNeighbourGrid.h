@@ -1,6 +1,8 @@
 #pragma once
-// A hashed uniform grid over agent positions in (x, z), rebuilt every step without allocating
-// once warm, for the crowd's neighbour queries.
+// A uniform grid over agent positions in (x, z), rebuilt every step without allocating once
+// warm, for the crowd's neighbour queries. The cells are sorted row by row, so the 3 x 3 cells
+// round a point are three runs of the item array.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -10,44 +12,46 @@ namespace engine {
 
 class NavNeighbourGrid {
  public:
-  // Cells of `cellSize`; items are (index, position) pairs added before Finish.
-  void Begin(float cellSize, std::size_t expected);
+  // Items are (index, position) pairs added between Begin and Finish, which sorts them into
+  // cells of at least `cellSize`.
+  void Begin(std::size_t expected);
   void Add(std::uint32_t index, const glm::vec3& position);
-  void Finish();
+  void Finish(float cellSize);
 
   // Calls fn(index) for every item in the cells that the disc (p, range) touches; range must
-  // not exceed the cell size.
+  // not exceed the cell size given to Finish.
   template <class F>
   void ForEachNear(const glm::vec3& p, F&& fn) const {
-    if (buckets_.empty()) return;
-    const int cx = CellOf(p.x), cz = CellOf(p.z);
-    for (int z = cz - 1; z <= cz + 1; ++z) {
-      for (int x = cx - 1; x <= cx + 1; ++x) {
-        const std::uint32_t b = Bucket(x, z);
-        for (std::uint32_t i = starts_[b]; i < starts_[b + 1]; ++i) {
-          if (sorted_[i].cx == x && sorted_[i].cz == z) fn(sorted_[i].index);
-        }
-      }
+    if (sorted_.empty()) return;
+    const int cx = Column(p.x), cz = Row(p.z);
+    const int x0 = std::max(cx - 1, 0), x1 = std::min(cx + 1, columns_ - 1);
+    for (int z = std::max(cz - 1, 0); z <= std::min(cz + 1, rows_ - 1); ++z) {
+      const std::uint32_t row = static_cast<std::uint32_t>(z * columns_);
+      const std::uint32_t end = starts_[row + static_cast<std::uint32_t>(x1) + 1];
+      for (std::uint32_t i = starts_[row + static_cast<std::uint32_t>(x0)]; i < end; ++i)
+        fn(sorted_[i]);
     }
   }
 
  private:
   struct Item {
     std::uint32_t index;
-    int cx, cz;
+    float x, z;
   };
-  int CellOf(float v) const { return static_cast<int>(std::floor(v * inverseCell_)); }
-  std::uint32_t Bucket(int x, int z) const {
-    auto h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
-    return h & mask_;
+  int Column(float x) const {
+    return std::clamp(static_cast<int>((x - minX_) * inverseCell_), 0, columns_ - 1);
+  }
+  int Row(float z) const {
+    return std::clamp(static_cast<int>((z - minZ_) * inverseCell_), 0, rows_ - 1);
   }
 
   float inverseCell_ = 1.0f;
-  std::uint32_t mask_ = 0;
+  float minX_ = 0.0f, minZ_ = 0.0f;
+  int columns_ = 1, rows_ = 1;
   std::vector<Item> items_;
-  std::vector<Item> sorted_;
+  std::vector<std::uint32_t> cells_;  // per item: its cell
+  std::vector<std::uint32_t> sorted_;
   std::vector<std::uint32_t> starts_;
-  std::vector<std::uint32_t> buckets_;  // per item: its bucket
 };
 
 }  // namespace engine

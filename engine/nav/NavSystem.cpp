@@ -1,8 +1,10 @@
 #include "engine/nav/NavSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -35,6 +37,7 @@ void NavSystem::SetBuildSettings(const NavBuildSettings& settings) {
 bool NavSystem::Rebuild() {
   dirty_ = false;
   dirtyAreas_.clear();
+  builder_.Take();  // tiles of the old mesh: the full build covers them
   NavGeometry geometry;
   CollectNavGeometry(world_, geometry);
   if (!geometry.hasGround()) {
@@ -47,6 +50,8 @@ bool NavSystem::Rebuild() {
     Log::Error("navigation mesh not built: " + report.error);
     return false;
   }
+  // A world with a mesh may change it during play: the worker is ready before the first frame.
+  if (settings_.tileSwapFrames > 0) builder_.Start();
   AfterMeshChange();
   return true;
 }
@@ -66,18 +71,48 @@ void NavSystem::ObstacleChanged(const NavObstacle& obstacle) {
   dirtyAreas_.emplace_back(min, max);
 }
 
-void NavSystem::RebuildAreas() {
-  NavGeometry geometry;
-  CollectNavGeometry(world_, geometry);
-  if (!geometry.hasGround()) {
+void NavSystem::RequestTiles() {
+  NavTileJob job;
+  CollectNavGeometry(world_, job.geometry);
+  if (!job.geometry.hasGround()) {
     Rebuild();
     return;
   }
-  for (const auto& [min, max] : dirtyAreas_) {
-    NavBuildReport report = mesh_.RebuildArea(geometry, min, max);
-    if (!report.ok) Log::Error("navigation mesh not updated: " + report.error);
+  std::string error;
+  if (!job.geometry.Validate(error)) {
+    Log::Error("navigation mesh not updated: " + error);
+    dirtyAreas_.clear();
+    return;
   }
+  for (const auto& [min, max] : dirtyAreas_)
+    mesh_.TilesOfArea(min, max, job.tiles);
   dirtyAreas_.clear();
+  job.settings = mesh_.settings();
+  job.grid = mesh_.grid();
+  if (settings_.tileSwapFrames <= 0) {  // built and swapped in at once, on this thread
+    std::vector<NavBuiltTile> tiles(job.tiles.size());
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+      tiles[i].coord = job.tiles[i];
+      tiles[i].ok = BuildNavTile(job.geometry, job.settings, job.grid, tiles[i].coord.x,
+                                 tiles[i].coord.z, tiles[i].data, tiles[i].error);
+    }
+    ApplyTiles(tiles);
+    return;
+  }
+  jobGeneration_ = mesh_.generation();
+  swapFrame_ = world_.time().frameCount() + static_cast<std::uint64_t>(settings_.tileSwapFrames);
+  builder_.Submit(std::move(job));
+}
+
+void NavSystem::SwapTiles() {
+  std::vector<NavBuiltTile> tiles = builder_.Take();
+  if (!mesh_.isBuilt() || mesh_.generation() != jobGeneration_) return;
+  ApplyTiles(tiles);
+}
+
+void NavSystem::ApplyTiles(std::vector<NavBuiltTile>& tiles) {
+  NavBuildReport report = mesh_.ApplyTiles(tiles);
+  if (!report.ok) Log::Error("navigation mesh not updated: " + report.error);
   AfterMeshChange();
 }
 
@@ -96,12 +131,17 @@ void NavSystem::SceneLoaded() {
 void NavSystem::PostUpdate() {
   if (dirty_) {
     Rebuild();
-  } else if (!dirtyAreas_.empty()) {
-    RebuildAreas();
+  } else if (!dirtyAreas_.empty() && !builder_.busy()) {
+    RequestTiles();  // here, after the frame's updates, as the obstacles stand now
   }
   PullTransformMoves();
   crowd_.Step(world_.time().deltaTime());
   PushPositions();
+}
+
+void NavSystem::FrameEnd() {
+  // Between frames, at a frame counted from the request, whatever the worker's speed.
+  if (builder_.busy() && world_.time().frameCount() >= swapFrame_) SwapTiles();
 }
 
 void NavSystem::Attach(NavAgent& agent) {

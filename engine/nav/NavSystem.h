@@ -1,6 +1,8 @@
 #pragma once
 // The world's navigation: owns the NavMesh and NavCrowd, builds the mesh from NavSurface and
-// NavObstacle components, and steps the crowd after Update, moving NavAgent transforms.
+// NavObstacle components, and steps the crowd after Update, moving NavAgent transforms. Tiles
+// changed during play are built on a worker thread and swapped in at a fixed later frame end.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <utility>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "engine/nav/NavBuildSettings.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavTileBuilder.h"
 
 namespace engine {
 
@@ -32,12 +35,18 @@ class NavSystem : public WorldSystem {
   // and the previous mesh stays. A world without surfaces has no mesh.
   bool Rebuild();
   void MarkDirty() { dirty_ = true; }
-  bool dirty() const { return dirty_ || !dirtyAreas_.empty(); }
-  // An obstacle appeared or went: the tiles around it are rebuilt after this frame's updates.
+  bool dirty() const { return dirty_ || !dirtyAreas_.empty() || builder_.busy(); }
+  // An obstacle appeared or went: the tiles around it are built from after this frame's updates
+  // (from a snapshot taken then) and go live at the end of the frame `tileSwapFrames` later.
   void ObstacleChanged(const NavObstacle& obstacle);
+  // Tiles are being built for a later swap.
+  bool tilesPending() const { return builder_.busy(); }
+  // Blocks until the tiles being built are done (they still go live at their frame).
+  void WaitForTileBuild() { builder_.Wait(); }
 
   void SceneLoaded() override;
   void PostUpdate() override;
+  void FrameEnd() override;
 
   // Used by NavAgent.
   void Attach(NavAgent& agent);
@@ -46,7 +55,9 @@ class NavSystem : public WorldSystem {
   const std::vector<NavAgent*>& agents() const { return agents_; }
 
  private:
-  void RebuildAreas();
+  void RequestTiles();
+  void SwapTiles();
+  void ApplyTiles(std::vector<NavBuiltTile>& tiles);
   void AfterMeshChange();
   void PullTransformMoves();
   void PushPositions();
@@ -58,7 +69,10 @@ class NavSystem : public WorldSystem {
   NavCrowd crowd_;
   bool dirty_ = false;
   std::vector<std::pair<glm::vec2, glm::vec2>> dirtyAreas_;  // (x, z) bounds of toggled obstacles
-  std::vector<NavAgent*> agents_;  // enabled agents; each detaches itself when disabled
+  NavTileBuilder builder_;
+  std::uint32_t jobGeneration_ = 0;  // the mesh the tiles being built are for
+  std::uint64_t swapFrame_ = 0;      // the frame at whose end they go live
+  std::vector<NavAgent*> agents_;    // enabled agents; each detaches itself when disabled
 };
 
 }  // namespace engine

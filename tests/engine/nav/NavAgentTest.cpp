@@ -138,14 +138,15 @@ TEST_F(NavAgentWorld, TransformMovedByOtherCodeTakesTheAgentAlong) {
   EXPECT_LT(glm::distance(Where(), navtest::kEast), 0.05f);
 }
 
-TEST_F(NavAgentWorld, ToggledObstacleReshapesPathsAfterThatFrame) {
+TEST_F(NavAgentWorld, ToggledObstacleReshapesPathsOnceItsTilesGoLive) {
+  const int swap = nav->buildSettings().tileSwapFrames;
   wall->SetActive(false);
+  world.StepFrames(swap + 1);
   agent->SetDestination(navtest::kEast);
   world.Step();
   EXPECT_LT(agent->remainingDistance(), 10.5f);  // straight through where the wall was
   wall->SetActive(true);
-  world.Step();
-  world.Step();
+  world.StepFrames(swap + 2);                    // the swap, then the new plan
   EXPECT_GT(agent->remainingDistance(), 15.0f);  // around it again
   WalkToRest();
   EXPECT_LT(glm::distance(Where(), navtest::kEast), 0.05f);

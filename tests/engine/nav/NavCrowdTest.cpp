@@ -239,6 +239,34 @@ TEST(NavCrowdTown, BusySquareKeepsEveryoneMovingAndOnTheMesh) {
   EXPECT_GE(*std::min_element(trips.begin(), trips.end()), 5);
 }
 
+// Level ground, a ramp up 2 units over 10, and level ground again: the agent keeps to the
+// surface all the way (between its checks, ten a second, it rises along the straight line to
+// its corner, up to 0.06 here; on the ramp the detail mesh's error adds a tenth). It remembers a
+// level polygon's height and must not carry it onto the slope.
+TEST(NavCrowdRamp, AgentsFollowTheGroundUpASlope) {
+  engine::NavGeometry g;
+  g.AddGroundBox({-7.5f, -0.5f, 0}, {7.5f, 0.5f, 5});
+  g.AddGroundBox({12.5f, 1.5f, 0}, {2.5f, 0.5f, 5});
+  const glm::vec3 ramp[] = {{0, 0, -5}, {0, 0, 5}, {10, 2, 5}, {10, 2, -5}};
+  const int triangles[] = {0, 1, 2, 0, 2, 3};
+  g.AddGroundTriangles(ramp, triangles);
+  NavMesh mesh;
+  ASSERT_TRUE(mesh.Build(g, {}).ok);
+  NavCrowd crowd(mesh);
+  const NavAgentId id = crowd.Add({-10, 0, 0}, {});
+  ASSERT_TRUE(crowd.SetDestination(id, {13, 2, 0}));
+  bool climbed = false;
+  for (int step = 0; step < 60 * 12 && (step == 0 || crowd.Find(id)->walking); ++step) {
+    crowd.Step(kStep);
+    const glm::vec3 p = crowd.Find(id)->position;
+    const float ground = std::clamp(0.2f * p.x, 0.0f, 2.0f);
+    ASSERT_NEAR(p.y, ground, 0.2f) << "at x " << p.x;
+    climbed = climbed || p.x > 5;
+  }
+  EXPECT_TRUE(climbed);
+  EXPECT_LT(glm::distance(crowd.Find(id)->position, glm::vec3(13, 2, 0)), 0.05f);
+}
+
 TEST_F(NavCrowdField, RemovedSlotsAreReusedWithoutConfusingIds) {
   NavAgentId a = crowd.Add(navtest::kWest, {});
   crowd.Remove(a);

@@ -125,6 +125,59 @@ TEST_F(NavMeshPaths, AreaRebuildChangesOnlyTheTilesAroundTheChange) {
     EXPECT_GT(c.z, -0.1f);  // round the north end now
 }
 
+// Tiles built elsewhere go in only when they are good for this mesh; a refused one keeps what
+// the tile had, and the report says why.
+struct BadTile {
+  const char* name;
+  engine::NavTileCoord coord;
+  bool built;  // false: its build failed
+  const char* error;
+};
+
+class NavMeshApplyTiles : public ::testing::TestWithParam<BadTile> {};
+
+TEST_P(NavMeshApplyTiles, RefusesATileAndKeepsTheOldOne) {
+  const BadTile bad = GetParam();
+  NavMesh mesh;
+  ASSERT_TRUE(mesh.Build(navtest::WalledField(), {}).ok);
+  NavPoint kept;
+  ASSERT_TRUE(mesh.FindNearest({-12, 0, -12}, kept));  // in tile 0, 0
+  std::vector<engine::NavBuiltTile> tiles(1);
+  tiles[0].coord = bad.coord;
+  tiles[0].ok = bad.built && engine::BuildNavTile(navtest::WalledField(), mesh.settings(),
+                                                  mesh.grid(), 0, 0, tiles[0].data, tiles[0].error);
+  if (!bad.built) tiles[0].error = bad.error;
+  const engine::NavBuildReport report = mesh.ApplyTiles(tiles);
+  EXPECT_FALSE(report.ok);
+  EXPECT_NE(report.error.find(bad.error), std::string::npos) << report.error;
+  EXPECT_EQ(report.tiles, 0);
+  EXPECT_TRUE(mesh.IsValid(kept.poly)) << "tile 0, 0 untouched";
+  std::vector<glm::vec3> corners;
+  EXPECT_EQ(mesh.FindPath(navtest::kWest, navtest::kEast, corners), NavPathStatus::Complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NavMeshApplyTiles,
+    ::testing::Values(BadTile{"BuildFailed", {0, 0}, false, "Recast failed on tile 0, 0"},
+                      BadTile{"OutsideTheGrid", {7, 0}, true, "tile 7, 0 is outside the mesh"},
+                      BadTile{"Negative", {0, -1}, true, "tile 0, -1 is outside the mesh"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavMeshPaths, AnAreaCoversEachTileItReachesOnceAndClampsToTheGrid) {
+  std::vector<engine::NavTileCoord> tiles;
+  mesh.TilesOfArea({-0.5f, -0.5f}, {0.5f, 0.5f}, tiles);
+  mesh.TilesOfArea({-0.5f, -0.5f}, {0.5f, 0.5f}, tiles);  // the same again adds nothing
+  const std::size_t middle = tiles.size();
+  EXPECT_EQ(middle, 4u) << "x = 1 and z = 1 are tile edges: four tiles are within reach";
+  mesh.TilesOfArea({-1e30f, 100}, {std::numeric_limits<float>::quiet_NaN(), 1e30f}, tiles);
+  for (const engine::NavTileCoord& t : tiles) {
+    EXPECT_GE(t.x, 0);
+    EXPECT_LT(t.x, mesh.grid().tilesX);
+    EXPECT_GE(t.z, 0);
+    EXPECT_LT(t.z, mesh.grid().tilesZ);
+  }
+}
+
 // Obstacles of every supported form block the straight line between two points.
 struct ObstacleCase {
   const char* name;
