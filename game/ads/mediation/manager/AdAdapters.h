@@ -31,8 +31,8 @@ class AdMobPort {
   virtual void LoadAppOpenAd(int adIndex, bool reload, Action onAdRequested, Action onLoadSuccess,
                              Action onLoadFail, Action onAdOpen, Action onAdClose,
                              Action onViewSuccess, Action onViewFail) = 0;
-  virtual void ShowAppopenAd(int adIndex, Action onShow, Action onAdNotAvailable,
-                             Action onViewFail, Action onAdOpen, Action onAdClose) = 0;
+  virtual void ShowAppopenAd(int adIndex, Action onShow, Action onAdNotAvailable, Action onViewFail,
+                             Action onAdOpen, Action onAdClose) = 0;
   virtual void DisplayInterstitialAd(int adIndex, bool reload, Action onAdOpen, Action onAdClose,
                                      Action onViewSuccess, Action onViewFail) = 0;
   virtual void DisplayRewardedAd(int adIndex, bool reload, Action onAdOpen, Action onAdClose,
@@ -72,9 +72,8 @@ class IronSourcePort {
   virtual bool CanShowAppOpenAd() const = 0;
   virtual bool InterstitialReady() const = 0;
   virtual bool RewardedReady() const = 0;
-  virtual void InterstitialShow(bool reload, Action onUnavailable, Action onOpen,
-                                Action onAdClose, Action onClick, Action onShow,
-                                Action onViewFail) = 0;
+  virtual void InterstitialShow(bool reload, Action onUnavailable, Action onOpen, Action onAdClose,
+                                Action onClick, Action onShow, Action onViewFail) = 0;
   virtual void RewardedShow(Action onRewardGranted, Action onUnavailable, Action onOpen,
                             Action onAdClose, Action onClick, Action onViewFail) = 0;
 };

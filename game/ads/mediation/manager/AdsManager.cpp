@@ -191,9 +191,9 @@ Action AdsManager::Wrap(const Action& callback, const std::string& FirebaseKey,
   };
 }
 
-void AdsManager::Show_Interstitial(AD_TYPE adType, int adIndex, bool reload,
-                                   const Action& onAdOpen, const Action& onAdClose,
-                                   const Action& onViewFail, const std::string& FirebaseKey) {
+void AdsManager::Show_Interstitial(AD_TYPE adType, int adIndex, bool reload, const Action& onAdOpen,
+                                   const Action& onAdClose, const Action& onViewFail,
+                                   const std::string& FirebaseKey) {
   if (!FirebaseKey.empty()) LogEvent(FirebaseKey, true);
   Action open = Wrap(onAdOpen, FirebaseKey, "_showed");
   Action close = Wrap(onAdClose, FirebaseKey, "_close");
@@ -387,8 +387,7 @@ void AdsManager::ToggleBanner(AD_TYPE adType, int adIndex, bool show) {
 engine::Routine AdsManager::WaitForAdLoading() {
   const engine::Ref<AdsManager> self(this);
   engine::World* const world = &this->world();
-  const bool reachable =
-      ConnectionDetector::Main && ConnectionDetector::Main->InternetReachable();
+  const bool reachable = ConnectionDetector::Main && ConnectionDetector::Main->InternetReachable();
   double waited = 0;
   while (!AnalyticsReady() && waited < kAdLoadingWaitLimitSeconds) {
     co_await engine::NextFrame();

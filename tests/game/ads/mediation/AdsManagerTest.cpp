@@ -34,8 +34,7 @@ struct RouteCase {
   friend void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class InterstitialRoute : public MediationWorld, public ::testing::WithParamInterface<RouteCase> {
-};
+class InterstitialRoute : public MediationWorld, public ::testing::WithParamInterface<RouteCase> {};
 
 TEST_P(InterstitialRoute, AsksMainThenFallbackAndLogsThePath) {
   const RouteCase& k = GetParam();
@@ -57,32 +56,56 @@ TEST_P(InterstitialRoute, AsksMainThenFallbackAndLogsThePath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mediation, InterstitialRoute,
-    ::testing::Values(
-        RouteCase{"MainLoadedShowsThereWithoutFallbackEvents", {kAdMob, kAppLovin}, true, true,
-                  true, true, "admob", {"interstitial_call", "online_interstitial_call"}},
-        RouteCase{"MainEmptyFallbackLoaded",
-                  {kAdMob, kIronSource},
-                  false,
-                  true,
-                  true,
-                  true,
-                  "ironsource",
-                  {"interstitial_call", "online_interstitial_call", "fallback_interstitial"}},
-        RouteCase{"BothEmptyFallbackOnline",
-                  {kAppLovin, kAdMob},
-                  false,
-                  false,
-                  false,
-                  true,
-                  "",
-                  {"interstitial_call", "online_interstitial_call",
-                   "fallback_interstitial_not_available"}},
-        RouteCase{"BothEmptyOnlyMainOnline", {kAdMob, kAppLovin}, false, false, true, false, "",
-                  {"interstitial_call", "online_interstitial_call"}},
-        RouteCase{"BothEmptyAndOffline", {kAdMob, kAppLovin}, false, false, false, false, "",
-                  {"interstitial_call", "offline_interstitial_call"}},
-        RouteCase{"SameNetworkTwiceAsksItOnce", {kAppLovin, kAppLovin}, true, true, true, true,
-                  "applovin", {"interstitial_call", "online_interstitial_call"}}),
+    ::testing::Values(RouteCase{"MainLoadedShowsThereWithoutFallbackEvents",
+                                {kAdMob, kAppLovin},
+                                true,
+                                true,
+                                true,
+                                true,
+                                "admob",
+                                {"interstitial_call", "online_interstitial_call"}},
+                      RouteCase{"MainEmptyFallbackLoaded",
+                                {kAdMob, kIronSource},
+                                false,
+                                true,
+                                true,
+                                true,
+                                "ironsource",
+                                {"interstitial_call", "online_interstitial_call",
+                                 "fallback_interstitial"}},
+                      RouteCase{"BothEmptyFallbackOnline",
+                                {kAppLovin, kAdMob},
+                                false,
+                                false,
+                                false,
+                                true,
+                                "",
+                                {"interstitial_call", "online_interstitial_call",
+                                 "fallback_interstitial_not_available"}},
+                      RouteCase{"BothEmptyOnlyMainOnline",
+                                {kAdMob, kAppLovin},
+                                false,
+                                false,
+                                true,
+                                false,
+                                "",
+                                {"interstitial_call", "online_interstitial_call"}},
+                      RouteCase{"BothEmptyAndOffline",
+                                {kAdMob, kAppLovin},
+                                false,
+                                false,
+                                false,
+                                false,
+                                "",
+                                {"interstitial_call", "offline_interstitial_call"}},
+                      RouteCase{"SameNetworkTwiceAsksItOnce",
+                                {kAppLovin, kAppLovin},
+                                true,
+                                true,
+                                true,
+                                true,
+                                "applovin",
+                                {"interstitial_call", "online_interstitial_call"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class RewardedRoute : public MediationWorld, public ::testing::WithParamInterface<RouteCase> {};
@@ -105,43 +128,43 @@ TEST_P(RewardedRoute, AsksMainThenFallbackAndLogsThePath) {
 // No connection detector here: every click counts as offline for the click counters.
 INSTANTIATE_TEST_SUITE_P(
     Mediation, RewardedRoute,
-    ::testing::Values(
-        RouteCase{"MainLoaded",
-                  {kAdMob, kAppLovin},
-                  true,
-                  false,
-                  true,
-                  true,
-                  "admob",
-                  {"Game_RVD_Offline_Click", "rewarded_click", "rewarded_available",
-                   "online_rewarded_click"}},
-        RouteCase{"MainEmptyFallbackLoaded",
-                  {kIronSource, kAppLovin},
-                  false,
-                  true,
-                  true,
-                  true,
-                  "applovin",
-                  {"Game_RVD_Offline_Click", "rewarded_click", "rewarded_available",
-                   "online_rewarded_click", "fallback_rewarded"}},
-        RouteCase{"BothEmptyFallbackOnline",
-                  {kAdMob, kIronSource},
-                  false,
-                  false,
-                  false,
-                  true,
-                  "",
-                  {"Game_RVD_Offline_Click", "rewarded_click", "rewarded_not_available",
-                   "online_rewarded_click", "RVD_AdNotAvailable1",
-                   "fallback_rewarded_not_available"}},
-        RouteCase{"BothEmptyAndOffline",
-                  {kAdMob, kIronSource},
-                  false,
-                  false,
-                  false,
-                  false,
-                  "",
-                  {"Game_RVD_Offline_Click", "rewarded_click", "offline_rewarded_click"}}),
+    ::testing::Values(RouteCase{"MainLoaded",
+                                {kAdMob, kAppLovin},
+                                true,
+                                false,
+                                true,
+                                true,
+                                "admob",
+                                {"Game_RVD_Offline_Click", "rewarded_click", "rewarded_available",
+                                 "online_rewarded_click"}},
+                      RouteCase{"MainEmptyFallbackLoaded",
+                                {kIronSource, kAppLovin},
+                                false,
+                                true,
+                                true,
+                                true,
+                                "applovin",
+                                {"Game_RVD_Offline_Click", "rewarded_click", "rewarded_available",
+                                 "online_rewarded_click", "fallback_rewarded"}},
+                      RouteCase{"BothEmptyFallbackOnline",
+                                {kAdMob, kIronSource},
+                                false,
+                                false,
+                                false,
+                                true,
+                                "",
+                                {"Game_RVD_Offline_Click", "rewarded_click",
+                                 "rewarded_not_available", "online_rewarded_click",
+                                 "RVD_AdNotAvailable1", "fallback_rewarded_not_available"}},
+                      RouteCase{
+                          "BothEmptyAndOffline",
+                          {kAdMob, kIronSource},
+                          false,
+                          false,
+                          false,
+                          false,
+                          "",
+                          {"Game_RVD_Offline_Click", "rewarded_click", "offline_rewarded_click"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- view failures and the fallback's events --------------------------------------------------
@@ -228,7 +251,8 @@ TEST_F(MediationWorld, AMainNetworkShowLogsNoFallbackEvents) {
   manager->ShowInterstitial(-1, true, {}, {}, {});
   manager->ShowRewarded(-1, true, {}, {}, {}, {});
   const std::size_t mark = Events().size();
-  for (const Request& r : nets.admob->requests) r.Complete();
+  for (const Request& r : nets.admob->requests)
+    r.Complete();
   EXPECT_TRUE(EventsSince(mark).empty());
 }
 
@@ -286,13 +310,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MediationWorld, ANetworkOutsideTheThreeShowsNothingAndReportsNothing) {
   const auto unknown = static_cast<AD_TYPE>(7);
   MakeManager({unknown, unknown}, {unknown, unknown});
-  for (AD_TYPE type : {kAdMob, kAppLovin, kIronSource}) Of(type).interstitial = true;
+  for (AD_TYPE type : {kAdMob, kAppLovin, kIronSource})
+    Of(type).interstitial = true;
   EXPECT_FALSE(manager->CanShow_Ads());
   EXPECT_FALSE(manager->Check_Any_Interstitial_Available());
   EXPECT_FALSE(manager->Check_Rewarded_Available());
   manager->ShowInterstitial(-1, true, {}, {}, {});
   manager->ShowRewarded(-1, true, {}, {}, {}, {});
-  for (AD_TYPE type : {kAdMob, kAppLovin, kIronSource}) EXPECT_TRUE(Of(type).requests.empty());
+  for (AD_TYPE type : {kAdMob, kAppLovin, kIronSource})
+    EXPECT_TRUE(Of(type).requests.empty());
 }
 
 TEST_F(MediationWorld, AvailabilityAsksMainThenFallback) {
@@ -453,8 +479,10 @@ TEST_P(ToggleBanner, ChangesOnlyTheOtherNetworksBanners) {
   manager->ToggleBanner(k.caller, -1, false);
   EXPECT_EQ(nets.admob->banners.size(), k.admobToggles);
   EXPECT_EQ(nets.applovin->banners.size(), k.applovinToggles);
-  for (const auto& [index, show] : nets.admob->banners) EXPECT_FALSE(show);
-  for (const auto& [index, show] : nets.applovin->banners) EXPECT_FALSE(show);
+  for (const auto& [index, show] : nets.admob->banners)
+    EXPECT_FALSE(show);
+  for (const auto& [index, show] : nets.applovin->banners)
+    EXPECT_FALSE(show);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mediation, ToggleBanner,

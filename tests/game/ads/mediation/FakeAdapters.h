@@ -51,7 +51,8 @@ struct Fake {
   }
   std::vector<std::string> Calls() const {
     std::vector<std::string> calls;
-    for (const Request& r : requests) calls.push_back(r.call);
+    for (const Request& r : requests)
+      calls.push_back(r.call);
     return calls;
   }
 };
@@ -69,24 +70,43 @@ class FakeAdMob : public Drevanto::AdMobPort, public Fake {
   void ToggleBannerAd(int adIndex, bool show) override { banners.emplace_back(adIndex, show); }
   void LoadAppOpenAd(int adIndex, bool reload, Action, Action, Action, Action open, Action close,
                      Action success, Action fail) override {
-    Keep({.call = "LoadAppOpenAd", .adIndex = adIndex, .reload = reload, .open = open,
-          .close = close, .success = success, .fail = fail});
+    Keep({.call = "LoadAppOpenAd",
+          .adIndex = adIndex,
+          .reload = reload,
+          .open = open,
+          .close = close,
+          .success = success,
+          .fail = fail});
   }
   void ShowAppopenAd(int adIndex, Action onShow, Action onAdNotAvailable, Action onViewFail,
                      Action onAdOpen, Action onAdClose) override {
-    Keep({.call = "ShowAppopenAd", .adIndex = adIndex, .open = onAdOpen, .close = onAdClose,
-          .success = onShow, .fail = onViewFail, .notAvailable = onAdNotAvailable});
+    Keep({.call = "ShowAppopenAd",
+          .adIndex = adIndex,
+          .open = onAdOpen,
+          .close = onAdClose,
+          .success = onShow,
+          .fail = onViewFail,
+          .notAvailable = onAdNotAvailable});
   }
   void DisplayInterstitialAd(int adIndex, bool reload, Action onAdOpen, Action onAdClose,
                              Action onViewSuccess, Action onViewFail) override {
-    Keep({.call = "DisplayInterstitialAd", .adIndex = adIndex, .reload = reload,
-          .open = onAdOpen, .close = onAdClose, .success = onViewSuccess, .fail = onViewFail});
+    Keep({.call = "DisplayInterstitialAd",
+          .adIndex = adIndex,
+          .reload = reload,
+          .open = onAdOpen,
+          .close = onAdClose,
+          .success = onViewSuccess,
+          .fail = onViewFail});
   }
   void DisplayRewardedAd(int adIndex, bool reload, Action onAdOpen, Action onAdClose,
-                         Action onViewSuccess, Action onViewFail,
-                         Action onRewardGranted) override {
-    Keep({.call = "DisplayRewardedAd", .adIndex = adIndex, .reload = reload, .open = onAdOpen,
-          .close = onAdClose, .success = onViewSuccess, .fail = onViewFail,
+                         Action onViewSuccess, Action onViewFail, Action onRewardGranted) override {
+    Keep({.call = "DisplayRewardedAd",
+          .adIndex = adIndex,
+          .reload = reload,
+          .open = onAdOpen,
+          .close = onAdClose,
+          .success = onViewSuccess,
+          .fail = onViewFail,
           .reward = onRewardGranted});
   }
 };
@@ -103,23 +123,36 @@ class FakeAppLovin : public Drevanto::AppLovinPort, public Fake {
   void ToggleBannerAd(int adIndex, bool show) override { banners.emplace_back(adIndex, show); }
   void LoadAppOpenAd(int adIndex, bool, bool reloadOnComplete, Action, Action, Action open,
                      Action close, Action success, Action fail) override {
-    Keep({.call = "LoadAppOpenAd", .adIndex = adIndex, .reload = reloadOnComplete, .open = open,
-          .close = close, .success = success, .fail = fail});
+    Keep({.call = "LoadAppOpenAd",
+          .adIndex = adIndex,
+          .reload = reloadOnComplete,
+          .open = open,
+          .close = close,
+          .success = success,
+          .fail = fail});
   }
   void ShowAppOpen(int adIndex, Action onAppOpenAdNotAvailable) override {
     Keep({.call = "ShowAppOpen", .adIndex = adIndex, .notAvailable = onAppOpenAdNotAvailable});
   }
   void DisplayInterstitialAd(int adIndex, bool reload, Action onAdClose, Action onViewSuccess,
                              Action onViewFail, Action onRewardGranted) override {
-    Keep({.call = "DisplayInterstitialAd", .adIndex = adIndex, .reload = reload,
-          .close = onAdClose, .success = onViewSuccess, .fail = onViewFail,
+    Keep({.call = "DisplayInterstitialAd",
+          .adIndex = adIndex,
+          .reload = reload,
+          .close = onAdClose,
+          .success = onViewSuccess,
+          .fail = onViewFail,
           .reward = onRewardGranted});
   }
   void DisplayRewardedAd(int adIndex, int fallbackAdIndex, bool reload, Action onAdClose,
-                         Action onViewSuccess, Action onViewFail,
-                         Action onRewardGranted) override {
-    Keep({.call = "DisplayRewardedAd", .adIndex = adIndex, .fallbackAdIndex = fallbackAdIndex,
-          .reload = reload, .close = onAdClose, .success = onViewSuccess, .fail = onViewFail,
+                         Action onViewSuccess, Action onViewFail, Action onRewardGranted) override {
+    Keep({.call = "DisplayRewardedAd",
+          .adIndex = adIndex,
+          .fallbackAdIndex = fallbackAdIndex,
+          .reload = reload,
+          .close = onAdClose,
+          .success = onViewSuccess,
+          .fail = onViewFail,
           .reward = onRewardGranted});
   }
 };
@@ -131,15 +164,24 @@ class FakeIronSource : public Drevanto::IronSourcePort, public Fake {
   bool CanShowAppOpenAd() const override { return canShowAppOpen; }
   bool InterstitialReady() const override { return interstitial; }
   bool RewardedReady() const override { return rewarded; }
-  void InterstitialShow(bool reload, Action onUnavailable, Action onOpen, Action onAdClose,
-                        Action, Action onShow, Action onViewFail) override {
-    Keep({.call = "InterstitialShow", .reload = reload, .open = onOpen, .close = onAdClose,
-          .success = onShow, .fail = onViewFail, .notAvailable = onUnavailable});
+  void InterstitialShow(bool reload, Action onUnavailable, Action onOpen, Action onAdClose, Action,
+                        Action onShow, Action onViewFail) override {
+    Keep({.call = "InterstitialShow",
+          .reload = reload,
+          .open = onOpen,
+          .close = onAdClose,
+          .success = onShow,
+          .fail = onViewFail,
+          .notAvailable = onUnavailable});
   }
   void RewardedShow(Action onRewardGranted, Action onUnavailable, Action onOpen, Action onAdClose,
                     Action, Action onViewFail) override {
-    Keep({.call = "RewardedShow", .open = onOpen, .close = onAdClose, .fail = onViewFail,
-          .reward = onRewardGranted, .notAvailable = onUnavailable});
+    Keep({.call = "RewardedShow",
+          .open = onOpen,
+          .close = onAdClose,
+          .fail = onViewFail,
+          .reward = onRewardGranted,
+          .notAvailable = onUnavailable});
   }
 };
 

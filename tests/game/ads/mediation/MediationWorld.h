@@ -24,13 +24,13 @@ using Drevanto::AdsManager;
 class MediationWorld : public services::testing::ServicesWorld {
  protected:
   void SetUp() override {
-    Install(R"({"firebase": {"dependencyCheckSeconds": 3600}, "connectivity": {"internet": "yes"}})");
+    Install(
+        R"({"firebase": {"dependencyCheckSeconds": 3600}, "connectivity": {"internet": "yes"}})");
     sink = &Make<TorvaskAssets::Firebase::FirebaseManager>("Analytics");
     nets = Networks::Install(world_);
   }
 
-  AdsManager& MakeManager(AD_Type interstitial = {}, AD_Type rewarded = {},
-                          AD_Type appOpen = {}) {
+  AdsManager& MakeManager(AD_Type interstitial = {}, AD_Type rewarded = {}, AD_Type appOpen = {}) {
     engine::SceneObject& object = world_.CreateObject("Ads");
     object.SetActive(false);
     AdsManager& made = object.AddComponent<AdsManager>();
