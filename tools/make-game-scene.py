@@ -622,8 +622,8 @@ def hud():
     return group("Hud", oid="hud", components=[
         {"type": "Canvas", "scaleMode": "ScaleWithScreenSize",
          "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
-        rect((0, 0), stretch=True)], children=[stick, pill, player_panel(), worker_panel(),
-                                              super_worker_panel()])
+        rect((0, 0), stretch=True)], children=[stick, pill, ad_buttons(), player_panel(),
+                                              worker_panel(), super_worker_panel()])
 
 
 # ---- upgrade spots and panels -----------------------------------------------------------------------
@@ -1074,7 +1074,46 @@ def services():
         {"type": "Canvas", "sortingOrder": 100, "scaleMode": "ScaleWithScreenSize",
          "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
         rect((0, 0), stretch=True)], children=[corner, templates])
-    return [analytics, connectivity, console]
+    return [analytics, connectivity, admob(), console]
+
+
+# Stand-in ad units of the AdMob account (development builds use the published sample units).
+ADMOB_UNITS = {
+    "interstitial": ["ca-app-pub-0000000000000000/1000000001",
+                     "ca-app-pub-0000000000000000/1000000002"],
+    "rewarded": ["ca-app-pub-0000000000000000/2000000001",
+                 "ca-app-pub-0000000000000000/2000000002"],
+}
+
+
+def admob():
+    """The AdMob adapter, kept across scene loads: its front, consent and initialisation (which
+    loads an interstitial and a rewarded ad by rotation once the SDK is up) and the units."""
+    def units(ids):
+        return [{"AdUnitID": i, "ExcludeFromAutoplay": False} for i in ids]
+    loads = [{"Delay": 0.5, "Action": [call("#admob", "InterstitiallAd", "LoadInterstitialAdAuto")]},
+             {"Delay": 0.5, "Action": [call("#admob", "RewardeddAd", "LoadRewardedAdAuto")]}]
+    return group("AdMob", oid="admob", components=[
+        {"type": "AdManager", "_minimumRamRequired": 1024, "_loadRequestsDelay": 1},
+        {"type": "AdMobInitialization", "_onInitializedEvents": loads},
+        {"type": "InterstitiallAd", "_interstitialAdUnits": units(ADMOB_UNITS["interstitial"])},
+        {"type": "RewardeddAd", "_rewardedAdUnits": units(ADMOB_UNITS["rewarded"])}])
+
+
+def ad_buttons():
+    """Two buttons at the top left that show an AdMob interstitial and a rewarded ad (the
+    reward: 100 cash); each loads the next ad after its view."""
+    def ad_button(name, oid, kind, y, text, extra):
+        b = button(name, oid, (240, 100), (150, y), [0.95, 0.6, 0.2, 1], [], text, None, 36)
+        b["components"][0].update({"anchorMin": [0, 1], "anchorMax": [0, 1]})
+        b["components"].append({"type": kind, "_adIndex": -1, "_loadingType": "Custom",
+                                "_reload": True, **extra})
+        return b
+    reward = {"_onRewardGranted": [call("#finance", "FinanceMinister", "Credit", 100)]}
+    return group("AdButtons", oid="adButtons", components=[rect((0, 0), stretch=True)], children=[
+        ad_button("Interstitial", "adInterstitialButton", "InterstitialAdButton", -190,
+                  "Ad", {}),
+        ad_button("Rewarded", "adRewardedButton", "RewardedAdButton", -310, "+100 Ad", reward)])
 
 
 # ---- the scene -----------------------------------------------------------------------------------

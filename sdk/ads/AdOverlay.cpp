@@ -156,7 +156,7 @@ void AdOverlay::SyncFullScreen() {
       countdown->text =
           (IsRewarded(s->ad.format) ? "Reward in " : "Close in ") + std::to_string(left) + " s";
     } else {
-      countdown->text = IsRewarded(s->ad.format) ? "Reward earned" : "";
+      countdown->text = IsRewarded(s->ad.format) ? "Reward ready: close the ad" : "";
     }
   }
   if (auto* close = parts_.close.get()) close->gameObject().SetActive(s->closable());
