@@ -1,0 +1,38 @@
+#pragma once
+// Starts the MAX SDK for ApplovinManager (the SDK takes its key from its own settings) and,
+// once it reports that it is initialised, raises the scene's events one after another, each
+// after its own delay. A development build opens the mediation debugger.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "sdk/core/Listeners.h"
+
+namespace TorvaskAssets::AppLovin {
+
+struct OnInitializedEvent {
+  float Delay = 0;
+  engine::Event<> Action;
+
+  template <class V>
+  void Visit(V&& v) {
+    v("Delay", Delay);
+    v("Action", Action);
+  }
+};
+
+class AppLovinInitialization : public engine::Component {
+ public:
+  std::vector<OnInitializedEvent> _onInitializedEvents;
+
+  void Init(engine::Action callback);
+  void OnDestroy() override { initialized_.Reset(); }
+
+ private:
+  void Initialized(const engine::Action& callback);
+  engine::Routine RaiseInitializedEvents();
+
+  sdk::Subscription initialized_;
+};
+
+}  // namespace TorvaskAssets::AppLovin
