@@ -63,6 +63,11 @@ class AdsManager : public engine::Component {
   // then one more second when the internet is not reachable.
   engine::Routine WaitForAdLoading();
 
+  // What a network holds loaded (its current unit); also read by the automation's state.
+  bool IsInterstitialAvailable(AD_TYPE adType) const;
+  bool IsRewardedAvailable(AD_TYPE adType) const;
+  bool IsAppOpenAvailable(AD_TYPE adType) const;
+
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
@@ -73,9 +78,6 @@ class AdsManager : public engine::Component {
   engine::Routine LoadAppOpen(AD_TYPE adType, int adIndex, bool reload);
 
   bool CheckCanShowAd(AD_TYPE adType) const;
-  bool IsInterstitialAvailable(AD_TYPE adType) const;
-  bool IsRewardedAvailable(AD_TYPE adType) const;
-  bool IsAppOpenAvailable(AD_TYPE adType) const;
 
   void Show_Interstitial(AD_TYPE adType, int adIndex, bool reload, const Action& onAdOpen,
                          const Action& onAdClose, const Action& onViewFail,
