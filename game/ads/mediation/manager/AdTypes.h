@@ -7,12 +7,14 @@
 
 namespace Drevanto {
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name the game's code uses
 enum class AD_TYPE : std::int32_t {
   ADMOB = 0,
   APPLOVIN = 1,
   IRONSOURCE = 2,
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name the game's code uses
 struct AD_Type {
   AD_TYPE Main_Ad = AD_TYPE::ADMOB;
   AD_TYPE Fallback_Ad = AD_TYPE::ADMOB;

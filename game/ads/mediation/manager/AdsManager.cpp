@@ -156,8 +156,8 @@ bool AdsManager::Check_Rewarded_Available() const {
 
 // ---------------------------------------------------------------- interstitials
 
-void AdsManager::ShowInterstitial(int adIndex, bool reload, Action onAdOpen, Action onAdClose,
-                                  Action onViewFail) {
+void AdsManager::ShowInterstitial(int adIndex, bool reload, const Action& onAdOpen,
+                                  const Action& onAdClose, const Action& onViewFail) {
   LogEvent("interstitial_call", true);
   const bool mainOnline = CheckCanShowAd(Interstitial_Type.Main_Ad);
   const bool fallbackOnline = CheckCanShowAd(Interstitial_Type.Fallback_Ad);
@@ -201,24 +201,28 @@ void AdsManager::Show_Interstitial(AD_TYPE adType, int adIndex, bool reload, con
   AdAdapters& adapters = Adapters();
   switch (adType) {
     case AD_TYPE::ADMOB:
-      if (AdMobPort* admob = adapters.admob())
+      if (AdMobPort* admob = adapters.admob()) {
         admob->DisplayInterstitialAd(adIndex, reload, open, close, {}, fail);
+      }
       break;
     case AD_TYPE::APPLOVIN:
-      if (AppLovinPort* applovin = adapters.applovin())
+      if (AppLovinPort* applovin = adapters.applovin()) {
         applovin->DisplayInterstitialAd(adIndex, reload, close, open, fail, {});
+      }
       break;
     case AD_TYPE::IRONSOURCE:
-      if (IronSourcePort* ironsource = adapters.ironsource())
+      if (IronSourcePort* ironsource = adapters.ironsource()) {
         ironsource->InterstitialShow(reload, {}, open, close, {}, {}, fail);
+      }
       break;
   }
 }
 
 // ---------------------------------------------------------------- rewarded
 
-void AdsManager::ShowRewarded(int adIndex, bool reload, Action onViewSuccess, Action onAdClose,
-                              Action onViewFail, Action onRewardGranted) {
+void AdsManager::ShowRewarded(int adIndex, bool reload, const Action& onViewSuccess,
+                              const Action& onAdClose, const Action& onViewFail,
+                              const Action& onRewardGranted) {
   RVD_OnlineOffline_Events();
   LogEvent("rewarded_click", true);
   const bool mainOnline = CheckCanShowAd(RVD_Type.Main_Ad);
@@ -269,17 +273,20 @@ void AdsManager::Show_Rewarded(AD_TYPE adType, int adIndex, bool reload,
   AdAdapters& adapters = Adapters();
   switch (adType) {
     case AD_TYPE::ADMOB:
-      if (AdMobPort* admob = adapters.admob())
+      if (AdMobPort* admob = adapters.admob()) {
         admob->DisplayRewardedAd(adIndex, reload, {}, close, success, fail, onRewardGranted);
+      }
       break;
     case AD_TYPE::APPLOVIN:
       // This network always shows its default unit and always reloads.
-      if (AppLovinPort* applovin = adapters.applovin())
+      if (AppLovinPort* applovin = adapters.applovin()) {
         applovin->DisplayRewardedAd(-1, -1, true, close, success, fail, onRewardGranted);
+      }
       break;
     case AD_TYPE::IRONSOURCE:
-      if (IronSourcePort* ironsource = adapters.ironsource())
+      if (IronSourcePort* ironsource = adapters.ironsource()) {
         ironsource->RewardedShow(onRewardGranted, {}, success, close, {}, fail);
+      }
       break;
   }
 }

@@ -44,10 +44,10 @@ class AdsManager : public engine::Component {
   bool IsEventTimerDeactive = false;  // a unique-click window is running
   engine::RoutineHandle AppOpenAdNotAvailable_Routine;
 
-  void ShowInterstitial(int adIndex, bool reload, Action onAdOpen, Action onAdClose,
-                        Action onViewFail);
-  void ShowRewarded(int adIndex, bool reload, Action onViewSuccess, Action onAdClose,
-                    Action onViewFail, Action onRewardGranted);
+  void ShowInterstitial(int adIndex, bool reload, const Action& onAdOpen, const Action& onAdClose,
+                        const Action& onViewFail);
+  void ShowRewarded(int adIndex, bool reload, const Action& onViewSuccess, const Action& onAdClose,
+                    const Action& onViewFail, const Action& onRewardGranted);
   bool CanShow_Ads() const;
   bool Check_Any_Interstitial_Available() const;
   bool Check_Rewarded_Available() const;
