@@ -35,9 +35,11 @@ BannerView::~BannerView() {
 void BannerView::LoadAd(const AdRequest& request) {
   auto core = core_.lock();
   if (!core || destroyed_) return;
+  answered_ = false;
   Record extras = Record::object();
-  for (const auto& [k, v] : request.Extras)
+  for (const auto& [k, v] : request.Extras) {
     extras[k] = v;
+  }
   core->journal->Record({{"op", "load"},
                          {"format", "banner"},
                          {"unit", Masked(unitId_)},
@@ -56,6 +58,7 @@ void BannerView::LoadAd(const AdRequest& request) {
 }
 
 void BannerView::Loaded(bool filled, const std::string& error) {
+  answered_ = true;
   auto core = core_.lock();
   Record entry{
       {"op", "loaded"}, {"format", "banner"}, {"unit", Masked(unitId_)}, {"filled", filled}};
@@ -90,14 +93,16 @@ void BannerView::Loaded(bool filled, const std::string& error) {
 
 void BannerView::Show() {
   hidden_ = false;
-  if (auto core = core_.lock(); core && strip_)
+  if (auto core = core_.lock(); core && strip_) {
     BannerStrips::Of(core->world).SetVisible(strip_, true);
+  }
 }
 
 void BannerView::Hide() {
   hidden_ = true;
-  if (auto core = core_.lock(); core && strip_)
+  if (auto core = core_.lock(); core && strip_) {
     BannerStrips::Of(core->world).SetVisible(strip_, false);
+  }
 }
 
 void BannerView::SetPosition(AdPosition position) {

@@ -37,6 +37,8 @@ class BannerView : public AdmobAd {
   AdSize size() const { return size_; }
   AdPosition position() const { return position_; }
   bool loaded() const { return loaded_; }
+  // The latest LoadAd has answered, filled or not.
+  bool answered() const { return answered_; }
   int strip() const { return strip_; }
 
  private:
@@ -48,6 +50,7 @@ class BannerView : public AdmobAd {
   AdPosition position_;
   ResponseInfo response_;
   bool loaded_ = false;
+  bool answered_ = false;
   bool destroyed_ = false;
   bool hidden_ = false;
   int strip_ = 0;  // BannerStrips id; 0: none

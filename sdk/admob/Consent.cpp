@@ -29,8 +29,9 @@ void ConsentInformation::Update(ConsentRequestParameters parameters, FormErrorCa
     } else {
       updated_ = true;
       // Consent given in this run stays given.
-      if (status_ != ConsentStatus::Obtained)
+      if (status_ != ConsentStatus::Obtained) {
         status_ = static_cast<ConsentStatus>(settings_.status);
+      }
     }
     journal_->Record(
         {{"op", "updated"}, {"status", NameOf(status_)}, {"error", error ? error->Message : ""}});
@@ -86,9 +87,10 @@ void ConsentInformation::ShowForm(FormErrorCallback onDismissed) {
 void ConsentForm::Show(FormErrorCallback onDismissed) {
   auto show = show_.lock();
   if (shown_ || !show) {
-    if (onDismissed)
+    if (onDismissed) {
       onDismissed(
           FormError{6, shown_ ? "The form was shown already." : "The consent SDK is gone."});
+    }
     return;
   }
   shown_ = true;

@@ -13,8 +13,9 @@ constexpr int kShowFailCode = 1;
 
 Record Extras(const AdRequest& request) {
   Record extras = Record::object();
-  for (const auto& [k, v] : request.Extras)
+  for (const auto& [k, v] : request.Extras) {
     extras[k] = v;
+  }
   return extras;
 }
 
@@ -73,7 +74,7 @@ void FullScreenAdBase::Destroy() {
   }
 }
 
-void FullScreenAdBase::ShowWith(std::function<void(Reward)> onReward) {
+void FullScreenAdBase::ShowWith(const std::function<void(Reward)>& onReward) {
   auto core = core_.lock();
   if (!core) return;
   core->journal->Record({{"op", "show"},
@@ -83,8 +84,9 @@ void FullScreenAdBase::ShowWith(std::function<void(Reward)> onReward) {
   std::weak_ptr<FullScreenAdBase> weak = weak_from_this();
   auto failed = [weak](const std::string& why) {
     auto ad = weak.lock();
-    if (ad && ad->OnAdFullScreenContentFailed)
+    if (ad && ad->OnAdFullScreenContentFailed) {
       ad->OnAdFullScreenContentFailed({kShowFailCode, why});
+    }
   };
   if (!CanShowAd()) {
     const std::string why = shown_ ? "The ad has been shown already." : "The ad is not ready.";
@@ -104,8 +106,9 @@ void FullScreenAdBase::ShowWith(std::function<void(Reward)> onReward) {
   screenAd.rewardAmount = b.rewardAmount;
   sdk::ads::FullScreenEvents events;
   events.opened = [weak] {
-    if (auto ad = weak.lock(); ad && ad->OnAdFullScreenContentOpened)
+    if (auto ad = weak.lock(); ad && ad->OnAdFullScreenContentOpened) {
       ad->OnAdFullScreenContentOpened();
+    }
   };
   events.impression = [weak] {
     if (auto ad = weak.lock(); ad && ad->OnAdImpressionRecorded) ad->OnAdImpressionRecorded();
@@ -120,8 +123,9 @@ void FullScreenAdBase::ShowWith(std::function<void(Reward)> onReward) {
     if (onReward) onReward(Reward{type, static_cast<double>(amount)});
   };
   events.closed = [weak] {
-    if (auto ad = weak.lock(); ad && ad->OnAdFullScreenContentClosed)
+    if (auto ad = weak.lock(); ad && ad->OnAdFullScreenContentClosed) {
       ad->OnAdFullScreenContentClosed();
+    }
   };
   events.failedToShow = failed;
   std::optional<std::string> failure;

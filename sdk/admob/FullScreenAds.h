@@ -48,7 +48,7 @@ class FullScreenAdBase : public AdmobAd, public std::enable_shared_from_this<Ful
                          const AdRequest& request, Make make, Loaded done);
 
  protected:
-  void ShowWith(std::function<void(Reward)> onReward);
+  void ShowWith(const std::function<void(Reward)>& onReward);
 
  private:
   std::weak_ptr<MobileAdsCore> core_;
@@ -96,7 +96,7 @@ class RewardedAd : public FullScreenAdBase {
       std::function<void(std::shared_ptr<RewardedAd>, std::optional<LoadAdError>)> done) {
     LoadAs<RewardedAd>(world, sdk::ads::AdFormat::Rewarded, unitId, request, std::move(done));
   }
-  void Show(std::function<void(Reward)> onReward) { ShowWith(std::move(onReward)); }
+  void Show(const std::function<void(Reward)>& onReward) { ShowWith(onReward); }
 };
 
 class RewardedInterstitialAd : public FullScreenAdBase {
@@ -109,7 +109,7 @@ class RewardedInterstitialAd : public FullScreenAdBase {
     LoadAs<RewardedInterstitialAd>(world, sdk::ads::AdFormat::RewardedInterstitial, unitId, request,
                                    std::move(done));
   }
-  void Show(std::function<void(Reward)> onReward) { ShowWith(std::move(onReward)); }
+  void Show(const std::function<void(Reward)>& onReward) { ShowWith(onReward); }
 };
 
 class AppOpenAd : public FullScreenAdBase {

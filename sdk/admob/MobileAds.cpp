@@ -27,8 +27,9 @@ MobileAds::MobileAds(engine::World& world) {
     Record loaded = Record::object();
     auto core = weak.lock();
     if (!core) return loaded;
-    for (auto name : sdk::ads::kAdFormatNames)
+    for (auto name : sdk::ads::kAdFormatNames) {
       loaded[std::string(name)] = Record::array();
+    }
     for (const auto& w : core->loaded) {
       auto ad = w.lock();
       if (ad && ad->CanShowAd()) {

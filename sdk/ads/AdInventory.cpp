@@ -2,7 +2,7 @@
 
 namespace sdk::ads {
 
-Subscription AdInventory::Register(std::string network, Lister lister) {
+Subscription AdInventory::Register(const std::string& network, Lister lister) {
   (*listers_)[network] = std::move(lister);
   std::weak_ptr<std::map<std::string, Lister>> weak = listers_;
   return Subscription([weak, network] {
@@ -12,8 +12,9 @@ Subscription AdInventory::Register(std::string network, Lister lister) {
 
 Record AdInventory::Report() const {
   Record report = Record::object();
-  for (const auto& [network, lister] : *listers_)
+  for (const auto& [network, lister] : *listers_) {
     report[network] = lister();
+  }
   return report;
 }
 

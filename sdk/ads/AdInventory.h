@@ -22,7 +22,7 @@ class AdInventory : public engine::WorldSystem {
   explicit AdInventory(engine::World&) {}
   static AdInventory& Of(engine::World& world) { return world.GetOrEmplace<AdInventory>(); }
 
-  Subscription Register(std::string network, Lister lister);
+  Subscription Register(const std::string& network, Lister lister);
   // network -> its lister's answer, in network name order.
   Record Report() const;
 

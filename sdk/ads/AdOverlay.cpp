@@ -194,8 +194,9 @@ void AdOverlay::SyncBanners() {
     o->GetComponent<engine::Image>()->color = b.colour;
     if (auto* label = o->GetComponentInChildren<engine::Text>()) {
       label->text = b.network + " banner";
-      if (auto* lr = label->gameObject().GetComponent<engine::RectTransform>())
+      if (auto* lr = label->gameObject().GetComponent<engine::RectTransform>()) {
         lr->sizeDelta = size;
+      }
     }
   }
 }

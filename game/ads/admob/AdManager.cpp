@@ -294,8 +294,9 @@ void AdManager::LoadRewardedAd(int adIndex, engine::Action onAdRequested,
   if (!CanShowAd()) {
     engine::Ref<AdManager> self(this);
     Queue([self, adIndex, onAdRequested, onLoadSuccess, onLoadFail] {
-      if (AdManager* m = self.get())
+      if (AdManager* m = self.get()) {
         m->LoadRewardedAd(adIndex, onAdRequested, onLoadSuccess, onLoadFail);
+      }
     });
     return;
   }
@@ -405,13 +406,13 @@ void AdManager::LoadAppOpenAd(int adIndex, bool reload, engine::Action onAdReque
                     std::move(onViewSuccess), std::move(onViewFail));
 }
 
-void AdManager::ShowAppopenAd(int adIndex, engine::Action onShow, engine::Action onAdNotAvailable,
-                              engine::Action onViewFail, engine::Action onAdOpen,
-                              engine::Action onAdClose) {
+void AdManager::ShowAppopenAd(int adIndex, const engine::Action& onShow,
+                              const engine::Action& onAdNotAvailable,
+                              const engine::Action& onViewFail, const engine::Action& onAdOpen,
+                              const engine::Action& onAdClose) {
   AppOpenedAd* ad = _appOpenedAd.get();
   if (!ad || !CanShowAd()) return;
-  ad->ShowAppOpenAd(adIndex, std::move(onShow), std::move(onAdNotAvailable), std::move(onViewFail),
-                    std::move(onAdOpen), std::move(onAdClose));
+  ad->ShowAppOpenAd(adIndex, onShow, onAdNotAvailable, onViewFail, onAdOpen, onAdClose);
 }
 
 bool AdManager::IsInterstitialAvailable(int adIndex) const {

@@ -100,8 +100,9 @@ class AdManager : public engine::Component {
                      engine::Action onLoadSuccess, engine::Action onLoadFail,
                      engine::Action onAdOpen, engine::Action onAdClose,
                      engine::Action onViewSuccess, engine::Action onViewFail);
-  void ShowAppopenAd(int adIndex, engine::Action onShow, engine::Action onAdNotAvailable,
-                     engine::Action onViewFail, engine::Action onAdOpen, engine::Action onAdClose);
+  void ShowAppopenAd(int adIndex, const engine::Action& onShow,
+                     const engine::Action& onAdNotAvailable, const engine::Action& onViewFail,
+                     const engine::Action& onAdOpen, const engine::Action& onAdClose);
 
   bool IsInterstitialAvailable(int adIndex) const;
   bool IsRewardedInterstitialAvailable(int adIndex) const;

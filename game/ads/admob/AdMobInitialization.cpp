@@ -88,33 +88,33 @@ void AdMobInitialization::CheckGDPRConsent() {
       return;
     }
     engine::Log::Info("Consent Form Available! Loading Consent Form...");
-    info.LoadForm(
-        [self](std::shared_ptr<sdk::admob::ConsentForm> form, std::optional<FormError> loadError) {
-          AdMobInitialization* init = self.get();
-          if (!init) return;
-          if (loadError || !form) {
-            engine::Log::Warning(loadError ? loadError->Message : "No consent form.");
-            init->Conclude();
-            return;
-          }
-          engine::Log::Info("Consent Form Loaded Successfully! Showing Consent Form...");
-          auto& ads = sdk::admob::MobileAds::Of(init->world());
-          engine::World* world = &init->world();
-          ads.ExecuteInUpdate([world] { world->time().SetTimeScale(0); });
-          form->Show([self](std::optional<FormError> dismissError) {
-            AdMobInitialization* init = self.get();
-            if (!init) return;
-            engine::World* world = &init->world();
-            sdk::admob::MobileAds::Of(*world).ExecuteInUpdate(
-                [world] { world->time().SetTimeScale(1); });
-            if (dismissError) {
-              engine::Log::Warning(dismissError->Message);
-            } else {
-              engine::Log::Info("Consent Gathered Successfully!");
-            }
-            init->Conclude();
-          });
-        });
+    info.LoadForm([self](const std::shared_ptr<sdk::admob::ConsentForm>& form,
+                         std::optional<FormError> loadError) {
+      AdMobInitialization* init = self.get();
+      if (!init) return;
+      if (loadError || !form) {
+        engine::Log::Warning(loadError ? loadError->Message : "No consent form.");
+        init->Conclude();
+        return;
+      }
+      engine::Log::Info("Consent Form Loaded Successfully! Showing Consent Form...");
+      auto& ads = sdk::admob::MobileAds::Of(init->world());
+      engine::World* world = &init->world();
+      ads.ExecuteInUpdate([world] { world->time().SetTimeScale(0); });
+      form->Show([self](std::optional<FormError> dismissError) {
+        AdMobInitialization* init = self.get();
+        if (!init) return;
+        engine::World* world = &init->world();
+        sdk::admob::MobileAds::Of(*world).ExecuteInUpdate(
+            [world] { world->time().SetTimeScale(1); });
+        if (dismissError) {
+          engine::Log::Warning(dismissError->Message);
+        } else {
+          engine::Log::Info("Consent Gathered Successfully!");
+        }
+        init->Conclude();
+      });
+    });
   });
 }
 

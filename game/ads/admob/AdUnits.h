@@ -54,6 +54,7 @@ struct BannerAdUnit {
   std::unique_ptr<sdk::admob::BannerView> _bannerView;
   engine::RoutineHandle _adReloadRoutine;
   int _adRequestsSent = 0;
+  int _loadNumber = 0;  // of the view's load in flight, for our own time-out
 
   BannerAdUnit() = default;
   BannerAdUnit(const BannerAdUnit& o)

@@ -4,9 +4,11 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "game/ads/admob/AdManager.h"
+#include "game/ads/admob/FullScreenFamily.h"
 #include "game/services/BuildFlavour.h"
 #include "game/services/SolarEngineManager.h"
 #include "sdk/admob/MobileAds.h"
+#include "sdk/core/Secret.h"
 
 namespace TorvaskAssets::AdMob {
 
@@ -36,7 +38,9 @@ engine::Action AppOpenedAd::Deferred(std::function<void(AppOpenedAd&)> step) {
 }
 
 std::string AppOpenedAd::IdOf(int i) const {
-  return InRange(i) ? _appOpenAdUnits[static_cast<std::size_t>(i)].AdUnitID : std::string();
+  // The account's ad units are configuration that logs never show in full.
+  return sdk::Masked(InRange(i) ? _appOpenAdUnits[static_cast<std::size_t>(i)].AdUnitID
+                                : std::string());
 }
 
 bool AppOpenedAd::Showable(int i) const {
@@ -92,7 +96,7 @@ void AppOpenedAd::LoadAppOpenAd(int adIndex, bool reload, engine::Action onAdReq
     }
     engine::Log::Info("Loading App Open Ad at Index : " + std::to_string(adIndex) +
                       " with ID : " + IdOf(adIndex));
-    LoadUnit(adIndex, true, reload, std::move(c));
+    LoadUnit(adIndex, true, reload, c);
     return;
   }
   if (!InRange(_adIDIndex)) _adIDIndex = 0;
@@ -123,10 +127,10 @@ void AppOpenedAd::LoadAppOpenAd(int adIndex, bool reload, engine::Action onAdReq
              Then(c.onAdClose, again),
              c.onViewSuccess,
              Then(c.onViewFail, again)};
-  LoadUnit(i, false, false, std::move(unit));
+  LoadUnit(i, false, false, unit);
 }
 
-void AppOpenedAd::LoadUnit(int i, bool retry, bool reload, Seven c) {
+void AppOpenedAd::LoadUnit(int i, bool retry, bool reload, const Seven& c) {
   AdManager* m = AdManager::Main;
   if (!m || !InRange(i)) return;
   AppOpenAdUnit& u = _appOpenAdUnits[static_cast<std::size_t>(i)];
@@ -145,44 +149,71 @@ void AppOpenedAd::LoadUnit(int i, bool retry, bool reload, Seven c) {
   const int number = ++u._loadNumber;
   sdk::admob::AdRequest request = m->GenerateAdRequest(
       false, Then(c.onAdRequested, m->RaiseOf(m->AppOpenAdEvents.OnAdRequested)));
+  u._loading = true;
   engine::Ref<AppOpenedAd> self(this);
-  sdk::admob::AppOpenAd::Load(
-      world(), id, request,
-      [self, i, number](std::shared_ptr<sdk::admob::AppOpenAd> ad,
-                        std::optional<sdk::admob::LoadAdError> error) {
-        AppOpenedAd* a = self.get();
-        AdManager* m = AdManager::Main;
-        if (!a || !m || !a->InRange(i) ||
-            a->_appOpenAdUnits[static_cast<std::size_t>(i)]._loadNumber != number) {
-          if (ad) ad->Destroy();
-          return;
-        }
-        AppOpenAdUnit& u = a->_appOpenAdUnits[static_cast<std::size_t>(i)];
-        if (!ad) {
-          engine::Log::Warning("Error Loading App Open Ad : " + (error ? error->GetMessage() : ""));
-          if (u._reloadOnLoadFail) {
-            a->RetryUnit(i);
-          } else {
-            a->ResetUnit(i);
-          }
-          m->BroadcastAdResult(Then(u._onLoadFail, m->RaiseOf(m->AppOpenAdEvents.OnAdLoadFail)));
-          return;
-        }
-        const auto* info = ad->GetResponseInfo();
-        engine::Log::Info("App Open Ad Loaded : " + (info ? info->GetResponseId() : std::string()));
-        u._ad = std::move(ad);
-        a->ResetUnit(i);
-        m->BroadcastAdResult(
-            Then(u._onLoadSuccess, m->RaiseOf(m->AppOpenAdEvents.OnAdLoadSuccess)));
-        // Replaced after 4 hours even when never shown.
-        m->BroadcastAdResult(a->Deferred([i](auto& b) {
-          AdManager* mm = AdManager::Main;
-          if (!mm || !b.InRange(i)) return;
-          b._appOpenAdUnits[static_cast<std::size_t>(i)]._adReloadRoutine =
-              mm->ReloadAd(kExpirySeconds, b.Deferred([i](auto& c) { c.ReloadUnit(i); }),
-                           b.Deferred([i](auto& c) { c.ResetUnit(i); }));
-        }));
-      });
+  StartRoutine(LoadTimeout(i, number), "AdMob app-open load time-out");
+  sdk::admob::AppOpenAd::Load(world(), id, request,
+                              [self, i, number](std::shared_ptr<sdk::admob::AppOpenAd> ad,
+                                                std::optional<sdk::admob::LoadAdError> error) {
+                                AppOpenedAd* a = self.get();
+                                if (!a) {
+                                  if (ad) ad->Destroy();
+                                  return;
+                                }
+                                a->UnitLoaded(i, number, std::move(ad),
+                                              error ? error->GetMessage() : std::string());
+                              });
+}
+
+engine::Routine AppOpenedAd::LoadTimeout(int i, int number) {
+  co_await engine::WaitForSeconds(FullScreenFamily::kLoadTimeoutSeconds);
+  if (!InRange(i)) co_return;
+  const AppOpenAdUnit& u = _appOpenAdUnits[static_cast<std::size_t>(i)];
+  if (!u._loading || u._loadNumber != number) co_return;
+  UnitLoaded(i, number, nullptr,
+             "no answer after " +
+                 std::to_string(static_cast<int>(FullScreenFamily::kLoadTimeoutSeconds)) + " s");
+}
+
+void AppOpenedAd::UnitLoaded(int i, int number, std::shared_ptr<sdk::admob::AppOpenAd> ad,
+                             const std::string& error) {
+  AdManager* m = AdManager::Main;
+  if (!m || !InRange(i)) {
+    if (ad) ad->Destroy();
+    return;
+  }
+  AppOpenAdUnit& u = _appOpenAdUnits[static_cast<std::size_t>(i)];
+  if (!u._loading || u._loadNumber != number) {
+    // Answered after its time-out, or after a newer load of the unit.
+    engine::Log::Warning("App Open ad of unit " + std::to_string(i) +
+                         " answered after it was given up; dropped");
+    if (ad) ad->Destroy();
+    return;
+  }
+  u._loading = false;
+  if (!ad) {
+    engine::Log::Warning("Error Loading App Open Ad : " + error);
+    if (u._reloadOnLoadFail) {
+      RetryUnit(i);
+    } else {
+      ResetUnit(i);
+    }
+    m->BroadcastAdResult(Then(u._onLoadFail, m->RaiseOf(m->AppOpenAdEvents.OnAdLoadFail)));
+    return;
+  }
+  const auto* info = ad->GetResponseInfo();
+  engine::Log::Info("App Open Ad Loaded : " + (info ? info->GetResponseId() : std::string()));
+  u._ad = std::move(ad);
+  ResetUnit(i);
+  m->BroadcastAdResult(Then(u._onLoadSuccess, m->RaiseOf(m->AppOpenAdEvents.OnAdLoadSuccess)));
+  // Replaced after 4 hours even when never shown.
+  m->BroadcastAdResult(Deferred([i](auto& b) {
+    AdManager* mm = AdManager::Main;
+    if (!mm || !b.InRange(i)) return;
+    b._appOpenAdUnits[static_cast<std::size_t>(i)]._adReloadRoutine =
+        mm->ReloadAd(kExpirySeconds, b.Deferred([i](auto& c) { c.ReloadUnit(i); }),
+                     b.Deferred([i](auto& c) { c.ResetUnit(i); }));
+  }));
 }
 
 void AppOpenedAd::ReloadUnit(int i) {
@@ -217,20 +248,20 @@ void AppOpenedAd::ShowBanners(bool show) {
   if (AdManager* m = AdManager::Main) m->ToggleBannerAd(-1, show);
 }
 
-void AppOpenedAd::ShowAppOpenAd(int adIndex, engine::Action onShow, engine::Action onAdNotAvailable,
-                                engine::Action onViewFail, engine::Action onAdOpen,
-                                engine::Action onAdClose) {
+void AppOpenedAd::ShowAppOpenAd(int adIndex, const engine::Action& onShow,
+                                const engine::Action& onAdNotAvailable,
+                                const engine::Action& onViewFail, const engine::Action& onAdOpen,
+                                const engine::Action& onAdClose) {
   int index = adIndex < 0 ? _lastAdIndex : adIndex;
   if (Showable(0)) index = 0;  // unit 0 is preferred whenever it holds an ad
   engine::Log::Info("Showing App Open ad at index : " + std::to_string(index) +
                     " with ID : " + IdOf(index));
-  ShowUnit(index, std::move(onShow), std::move(onAdNotAvailable), std::move(onViewFail),
-           std::move(onAdOpen), std::move(onAdClose));
+  ShowUnit(index, onShow, onAdNotAvailable, onViewFail, onAdOpen, onAdClose);
 }
 
-void AppOpenedAd::ShowUnit(int i, engine::Action onShow, engine::Action onAdNotAvailable,
-                           engine::Action onViewFail, engine::Action onAdOpen,
-                           engine::Action onAdClose) {
+void AppOpenedAd::ShowUnit(int i, const engine::Action& onShow,
+                           const engine::Action& onAdNotAvailable, const engine::Action& onViewFail,
+                           const engine::Action& onAdOpen, const engine::Action& onAdClose) {
   AdManager* m = AdManager::Main;
   if (!m || !Showable(i)) {
     engine::Log::Warning("App Open Ad Not Ready");
@@ -312,6 +343,7 @@ void AppOpenedAd::DestroyAppOpenAd(int adIndex, bool stopReloading) {
     auto& u = _appOpenAdUnits[static_cast<std::size_t>(i)];
     if (u._ad) u._ad->Destroy();
     u._ad.reset();
+    u._loading = false;
     if (stopReloading) ResetUnit(i);
   }
 }

@@ -35,8 +35,9 @@ class AppOpenedAd : public engine::Component {
   void LoadAppOpenAdAtIndex(int adIndex) {
     LoadAppOpenAd(adIndex, false, {}, {}, {}, {}, {}, {}, {});
   }
-  void ShowAppOpenAd(int adIndex, engine::Action onShow, engine::Action onAdNotAvailable,
-                     engine::Action onViewFail, engine::Action onAdOpen, engine::Action onAdClose);
+  void ShowAppOpenAd(int adIndex, const engine::Action& onShow,
+                     const engine::Action& onAdNotAvailable, const engine::Action& onViewFail,
+                     const engine::Action& onAdOpen, const engine::Action& onAdClose);
   bool IsAdAvailable(int adIndex) const;
   void DestroyAppOpenAd(int adIndex, bool stopReloading);
   int AdIDIndex();
@@ -50,12 +51,16 @@ class AppOpenedAd : public engine::Component {
     engine::Action onAdRequested, onLoadSuccess, onLoadFail, onAdOpen, onAdClose, onViewSuccess,
         onViewFail;
   };
-  void LoadUnit(int i, bool retry, bool reload, Seven c);
+  void LoadUnit(int i, bool retry, bool reload, const Seven& c);
+  void UnitLoaded(int i, int number, std::shared_ptr<sdk::admob::AppOpenAd> ad,
+                  const std::string& error);
+  engine::Routine LoadTimeout(int i, int number);
   void ReloadUnit(int i);
   void RetryUnit(int i);
   void ResetUnit(int i);
-  void ShowUnit(int i, engine::Action onShow, engine::Action onAdNotAvailable,
-                engine::Action onViewFail, engine::Action onAdOpen, engine::Action onAdClose);
+  void ShowUnit(int i, const engine::Action& onShow, const engine::Action& onAdNotAvailable,
+                const engine::Action& onViewFail, const engine::Action& onAdOpen,
+                const engine::Action& onAdClose);
   void AfterCompletion(int i);
   void ShowBanners(bool show);
   bool Showable(int i) const;

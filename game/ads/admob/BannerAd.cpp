@@ -4,8 +4,10 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "game/ads/admob/AdManager.h"
+#include "game/ads/admob/FullScreenFamily.h"
 #include "game/services/BuildFlavour.h"
 #include "game/services/SolarEngineManager.h"
+#include "sdk/core/Secret.h"
 
 namespace TorvaskAssets::AdMob {
 
@@ -23,7 +25,9 @@ engine::Action BannerAd::Deferred(std::function<void(BannerAd&)> step) {
 }
 
 std::string BannerAd::IdOf(int i) const {
-  return InRange(i) ? _bannerAdUnits[static_cast<std::size_t>(i)].AdUnitID : std::string();
+  // The account's ad units are configuration that logs never show in full.
+  return sdk::Masked(InRange(i) ? _bannerAdUnits[static_cast<std::size_t>(i)].AdUnitID
+                                : std::string());
 }
 
 bool BannerAd::IsAdAvailable(int adIndex) const {
@@ -72,7 +76,7 @@ void BannerAd::LoadBannerAd(int adIndex, engine::Action onAdRequested, engine::A
     }
     engine::Log::Info("Loading Banner Ad at Index : " + std::to_string(adIndex) +
                       " with ID : " + IdOf(adIndex));
-    LoadUnit(adIndex, true, false, std::move(c));
+    LoadUnit(adIndex, true, false, c);
     return;
   }
   if (!InRange(_adIDIndex)) _adIDIndex = 0;
@@ -114,7 +118,7 @@ void BannerAd::CollapsibleBannerAd(int adIndex, engine::Action onAdRequested,
                 std::move(onViewSuccess)});
 }
 
-void BannerAd::LoadUnit(int i, bool reload, bool collapsible, Four c) {
+void BannerAd::LoadUnit(int i, bool reload, bool collapsible, const Four& c) {
   AdManager* m = AdManager::Main;
   if (!m || !InRange(i)) return;
   BannerAdUnit& u = _bannerAdUnits[static_cast<std::size_t>(i)];
@@ -168,8 +172,24 @@ void BannerAd::LoadUnit(int i, bool reload, bool collapsible, Four c) {
       SolarEngineManager::trackAdmobAdBannerImpression(value, *v);
     }
   };
+  const int number = ++u._loadNumber;
+  StartRoutine(LoadTimeout(i, number), "AdMob banner load time-out");
   view.LoadAd(
       m->GenerateAdRequest(collapsible, Then(c.onAdRequested, m->RaiseOf(events->OnAdRequested))));
+}
+
+engine::Routine BannerAd::LoadTimeout(int i, int number) {
+  co_await engine::WaitForSeconds(FullScreenFamily::kLoadTimeoutSeconds);
+  if (!InRange(i)) co_return;
+  BannerAdUnit& u = _bannerAdUnits[static_cast<std::size_t>(i)];
+  if (u._loadNumber != number || !u._bannerView || u._bannerView->answered()) co_return;
+  // Given up: the view goes (so a late answer finds it destroyed) after its failure ran.
+  std::unique_ptr<sdk::admob::BannerView> view = std::move(u._bannerView);
+  const std::string why = "no answer after " +
+                          std::to_string(static_cast<int>(FullScreenFamily::kLoadTimeoutSeconds)) +
+                          " s";
+  if (view->OnBannerAdLoadFailed) view->OnBannerAdLoadFailed({0, why});
+  view->Destroy();
 }
 
 void BannerAd::RetryUnit(int i, Four c) {

@@ -42,8 +42,9 @@ class BannerAd : public engine::Component {
   struct Four {
     engine::Action onAdRequested, onLoadSuccess, onLoadFail, onViewSuccess;
   };
-  void LoadUnit(int i, bool reload, bool collapsible, Four c);
+  void LoadUnit(int i, bool reload, bool collapsible, const Four& c);
   void RetryUnit(int i, Four c);
+  engine::Routine LoadTimeout(int i, int number);
   void ResetUnit(int i);
   bool InRange(int i) const { return i >= 0 && i < static_cast<int>(_bannerAdUnits.size()); }
   std::string IdOf(int i) const;

@@ -7,6 +7,7 @@
 #include "game/services/BuildFlavour.h"
 #include "game/services/SolarEngineManager.h"
 #include "sdk/admob/MobileAds.h"
+#include "sdk/core/Secret.h"
 
 namespace TorvaskAssets::AdMob {
 namespace {
@@ -77,7 +78,8 @@ engine::Action FullScreenFamily::Deferred(std::function<void(FullScreenFamily&)>
 }
 
 std::string FullScreenFamily::IdOf(int i) const {
-  return InRange(i) ? _adUnits[static_cast<std::size_t>(i)].AdUnitID : std::string();
+  // The account's ad units are configuration that logs never show in full.
+  return sdk::Masked(InRange(i) ? _adUnits[static_cast<std::size_t>(i)].AdUnitID : std::string());
 }
 
 std::string FullScreenFamily::Line(const char* step, int i) const {
@@ -311,15 +313,15 @@ void FullScreenFamily::Show(int adIndex, bool reload, engine::Action onAdOpen,
       c.onAdClose = Then(std::move(c.onAdClose), Deferred([](auto& f) { f.Reload(); }));
       c.onViewFail = Then(std::move(c.onViewFail), Deferred([](auto& f) { f.Reload(); }));
     }
-    ShowUnit(_lastAdIndex, false, false, std::move(c));
+    ShowUnit(_lastAdIndex, false, false, c);
     return;
   }
   if (!CheckIndex(adIndex, "a show by index")) return;
   engine::Log::Info(Line(showStep.c_str(), adIndex));
-  ShowUnit(adIndex, reload, traits_.forcedReload && reload, std::move(c));
+  ShowUnit(adIndex, reload, traits_.forcedReload && reload, c);
 }
 
-void FullScreenFamily::ShowUnit(int i, bool reload, bool forceReload, Callbacks c) {
+void FullScreenFamily::ShowUnit(int i, bool reload, bool forceReload, const Callbacks& c) {
   AdManager* m = Manager();
   const std::string kind = traits_.kind;
   if (!InRange(i) || !m) {
@@ -378,7 +380,7 @@ void FullScreenFamily::ShowUnit(int i, bool reload, bool forceReload, Callbacks 
   }
   engine::Log::Info("Showing " + kind + " Ad");
   m->*flag = true;
-  auto onReward = [manager, events, reward = c.onRewardGranted](sdk::admob::Reward r) {
+  auto onReward = [manager, events, reward = c.onRewardGranted](const sdk::admob::Reward& r) {
     AdManager* m = manager.get();
     if (!m) return;
     engine::Log::Info("Reward " + r.Type +
@@ -420,7 +422,7 @@ void FullScreenFamily::Instant(int adIndex, engine::Action onAdRequested,
               std::move(onViewFail), std::move(onRewardGranted)};
   if (Showable(adIndex)) {
     engine::Log::Info(Line((kind + " Ad already loaded at Index : ").c_str(), adIndex));
-    ShowInstant(adIndex, std::move(c));
+    ShowInstant(adIndex, c);
     return;
   }
   engine::Log::Info(Line(("Loading Instant " + kind + " Ad at Index : ").c_str(), adIndex));
@@ -429,10 +431,10 @@ void FullScreenFamily::Instant(int adIndex, engine::Action onAdRequested,
            std::move(onLoadFail));
 }
 
-void FullScreenFamily::ShowInstant(int i, Callbacks c) {
+void FullScreenFamily::ShowInstant(int i, const Callbacks& c) {
   engine::Log::Info(
       Line(("Showing Instant " + std::string(traits_.kind) + " ad at index : ").c_str(), i));
-  ShowUnit(i, false, false, std::move(c));
+  ShowUnit(i, false, false, c);
 }
 
 bool FullScreenFamily::IsAdAvailable(int adIndex) const {

@@ -79,8 +79,8 @@ class FullScreenFamily : public engine::Component {
   void ReloadUnit(int i);
   void RetryUnit(int i);
   void ResetUnit(int i);
-  void ShowUnit(int i, bool reload, bool forceReload, Callbacks callbacks);
-  void ShowInstant(int i, Callbacks callbacks);
+  void ShowUnit(int i, bool reload, bool forceReload, const Callbacks& callbacks);
+  void ShowInstant(int i, const Callbacks& callbacks);
   void AfterCompletion(int i);
   void DestroyUnitAd(FullScreenAdUnit& unit);
   engine::Routine LoadTimeout(int i, int number);

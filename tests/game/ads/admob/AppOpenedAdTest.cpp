@@ -25,7 +25,8 @@ class AppOpenedAdTest : public AdMobWorld {};
 TEST_F(AppOpenedAdTest, AShowAskedForAnotherUnitShowsUnitZeroWhenItHoldsAnAd) {
   Install(kQuiet);
   Units u;
-  u.appOpen = {AppOpenUnit("zero-unit"), AppOpenUnit("one--unit"), AppOpenUnit("two--unit")};
+  u.appOpen = {AppOpenUnit("zero-unit-0123456789"), AppOpenUnit("one--unit-0123456789"),
+               AppOpenUnit("two--unit-0123456789")};
   AdManager& m = MakeAdapter(u);
   ASSERT_TRUE(StepUntilReady());
   m.LoadAppOpenAd(0, false, {}, {}, {}, {}, {}, {}, {});
@@ -35,9 +36,9 @@ TEST_F(AppOpenedAdTest, AShowAskedForAnotherUnitShowsUnitZeroWhenItHoldsAnAd) {
   m.ShowAppopenAd(2, Note("shown"), Note("not available"), {}, {}, {});
   const auto* onScreen = sdk::ads::AdScreen::Of(world_).current();
   ASSERT_NE(onScreen, nullptr);
-  EXPECT_EQ(onScreen->ad.unitId, "zero-unit");
+  EXPECT_EQ(onScreen->ad.unitId, "zero-unit-0123456789");
   EXPECT_EQ(notes_, (std::vector<std::string>{"shown"}));
-  EXPECT_TRUE(log_.Contains("Showing App Open ad at index : 0 with ID : zero-unit"));
+  EXPECT_TRUE(log_.Contains("Showing App Open ad at index : 0 with ID : zero...(20 characters)"));
 }
 
 TEST_F(AppOpenedAdTest, NothingLoadedCallsNotAvailableAtOnce) {
@@ -65,6 +66,22 @@ TEST_F(AppOpenedAdTest, AnAdNeverShownIsReplacedAfterFourHours) {
   world_.StepSeconds(3, 0.1);
   EXPECT_EQ(Journal("admob").Count("load"), 2u);
   EXPECT_TRUE(m.IsAppOpenAvailable(0));
+}
+
+TEST_F(AppOpenedAdTest, ALoadThatNeverAnswersFailsAfterOurTimeOutAndIsRetried) {
+  Install(R"("consent": {"status": "NotRequired"}, "initialize": {"seconds": 0},
+             "ads": {"appOpen": {"loadSeconds": 86400}})");
+  Units u;
+  u.appOpen = {AppOpenUnit("zero-unit")};
+  AdManager& m = MakeAdapter(u);
+  ASSERT_TRUE(StepUntilReady());
+  m.LoadAppOpenAd(0, false, {}, {}, Note("failed"), {}, {}, {}, {});
+  world_.StepSeconds(30.5);
+  EXPECT_EQ(notes_, (std::vector<std::string>{"failed"}));
+  EXPECT_TRUE(
+      log_.Contains(engine::LogLevel::Warning, "Error Loading App Open Ad : no answer after 30 s"));
+  world_.StepSeconds(2.1);
+  EXPECT_EQ(Journal("admob").Count("load"), 2u) << "retried 2 s after the time-out";
 }
 
 TEST_F(AppOpenedAdTest, AQueuedLoadKeepsEachCallbackInItsRole) {

@@ -45,6 +45,35 @@ TEST_F(BannerAdTest, ALoadedBannerIsAStripOfItsSizeAtItsPosition) {
   EXPECT_EQ(Journal("attribution").Count("impression"), 1u);
 }
 
+TEST_F(BannerAdTest, ALoadThatNeverAnswersFailsOnceAfterOurTimeOutAndIsRetried) {
+  Install(R"("consent": {"status": "NotRequired"}, "initialize": {"seconds": 0},
+             "ads": {"banner": {"loadSeconds": 86400}})");
+  Units u;
+  u.banner = {BannerUnit("unit-b", BannerType::Normal, sdk::admob::AdPosition::Bottom)};
+  AdManager& m = MakeAdapter(u);
+  ASSERT_TRUE(StepUntilReady());
+  m.DisplayBannerAd(0, {}, {}, Note("failed"), {});
+  world_.StepSeconds(30.5);
+  EXPECT_EQ(notes_, (std::vector<std::string>{"failed"}));
+  EXPECT_TRUE(
+      log_.Contains(engine::LogLevel::Warning, "Banner ad Failed to Load. no answer after 30 s"));
+  world_.StepSeconds(2.1);
+  EXPECT_EQ(Journal("admob").Count("load"), 2u) << "retried 2 s after the time-out";
+  EXPECT_TRUE(Strips().empty());
+}
+
+TEST_F(BannerAdTest, ABannerThatFailedIsNotFailedAgainByTheTimeOut) {
+  Install(R"("consent": {"status": "NotRequired"}, "initialize": {"seconds": 0},
+             "ads": {"banner": {"fillRate": 0, "loadSeconds": 0}})");
+  Units u;
+  u.banner = {BannerUnit("unit-b", BannerType::Normal, sdk::admob::AdPosition::Bottom)};
+  AdManager& m = MakeAdapter(u);
+  ASSERT_TRUE(StepUntilReady());
+  m.CollapsibleBannerAd(0, {}, {}, Note("failed"), {});
+  world_.StepSeconds(40);
+  EXPECT_EQ(notes_, (std::vector<std::string>{"failed"}));
+}
+
 struct RetryCase {
   const char* name;
   bool collapsible;

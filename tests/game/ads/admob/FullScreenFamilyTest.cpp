@@ -59,7 +59,7 @@ TEST_F(FullScreenFamilyTest, RotationWithEveryUnitExcludedLoadsNothing) {
 TEST_F(FullScreenFamilyTest, ARotationLoadOfAUnitHoldingAnAdStartsNoLoad) {
   Install(kNoAutoClose);
   Units u;
-  u.interstitial = {Unit("unit-a")};
+  u.interstitial = {Unit("unit-a-0123456789")};
   AdManager& m = MakeAdapter(u);
   ASSERT_TRUE(StepUntilReady());
   m.LoadInterstitialAd(-1, {}, {}, {});
@@ -68,7 +68,10 @@ TEST_F(FullScreenFamilyTest, ARotationLoadOfAUnitHoldingAnAdStartsNoLoad) {
   m.LoadInterstitialAd(-1, {}, {}, {});
   world_.StepSeconds(1);
   EXPECT_EQ(Journal("admob").Count("load"), 1u);
-  EXPECT_TRUE(log_.Contains("Interstitial Ad already loaded at Index : 0 with ID : unit-a"));
+  EXPECT_TRUE(log_.Contains(
+      "Interstitial Ad already loaded at Index : 0 with ID : unit...(17 characters)"));
+  EXPECT_FALSE(log_.Contains("unit-a-0123456789"))
+      << "the account's ad unit is never logged in full";
 }
 
 TEST_F(FullScreenFamilyTest, AFailedLoadByIndexIsRetriedOnTheSameUnitAtGrowingSpacing) {
@@ -229,6 +232,47 @@ TEST_F(FullScreenFamilyTest, ShowWithRotationAndReloadLoadsTheNextAdAfterClosing
   EXPECT_TRUE(m.IsInterstitialAvailable(-1));
   EXPECT_EQ(interstitial_->_lastAdIndex, 1);
 }
+
+struct CompletionCase {
+  const char* name;
+  int index;    // of the show
+  bool reload;  // of the show
+  bool failIt;  // the ad fails on screen instead of being closed
+  std::size_t loadsAfter;
+};
+
+class ReloadAfterCompletionTest : public FullScreenFamilyTest,
+                                  public ::testing::WithParamInterface<CompletionCase> {};
+
+TEST_P(ReloadAfterCompletionTest, TheNextAdIsLoadedOnlyWhenTheShowAskedForIt) {
+  const CompletionCase& c = GetParam();
+  Install(kNoAutoClose);
+  Units u;
+  u.interstitial = {Unit("unit-a")};
+  AdManager& m = MakeAdapter(u);
+  ASSERT_TRUE(StepUntilReady());
+  m.LoadInterstitialAd(0, {}, {}, {});
+  world_.StepSeconds(1);
+  m.DisplayInterstitialAd(c.index, c.reload, {}, {}, {}, {});
+  world_.StepSeconds(2.5);
+  if (c.failIt) {
+    sdk::ads::AdScreen::Of(world_).Fail("automation");
+  } else {
+    CloseTheAd();
+  }
+  world_.StepSeconds(1);
+  EXPECT_EQ(Journal("admob").Count("load"), c.loadsAfter);
+  EXPECT_FALSE(m.InterstitialAdActive);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shows, ReloadAfterCompletionTest,
+    ::testing::Values(CompletionCase{"ByIndexClosed", 0, true, false, 2},
+                      CompletionCase{"ByIndexFailed", 0, true, true, 2},
+                      CompletionCase{"ByIndexWithoutReload", 0, false, false, 1},
+                      CompletionCase{"RotationFailed", -1, true, true, 2},
+                      CompletionCase{"RotationWithoutReload", -1, false, false, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FullScreenFamilyTest, AShowWhileAnotherAdIsOnScreenFailsAndClearsItsFlag) {
   Install(kNoAutoClose);
