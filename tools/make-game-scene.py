@@ -1078,7 +1078,7 @@ def services():
         {"type": "Canvas", "sortingOrder": 100, "scaleMode": "ScaleWithScreenSize",
          "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
         rect((0, 0), stretch=True)], children=[corner, templates])
-    return [analytics, connectivity, admob(), applovin(), ads_manager(), console]
+    return [analytics, connectivity, admob(), applovin(), ironsource(), ads_manager(), console]
 
 
 # Stand-in ad units of the AdMob account (development builds use the published sample units).
@@ -1104,6 +1104,43 @@ def admob():
         {"type": "RewardeddAd", "_rewardedAdUnits": units(ADMOB_UNITS["rewarded"])}])
 
 
+# Stand-in ad units of the AppLovin MAX account.
+APPLOVIN_UNITS = {
+    "interstitial": ["a1b2c3d4e5f60001", "a1b2c3d4e5f60002"],
+    "rewarded": ["b1c2d3e4f5a60001", "b1c2d3e4f5a60002"],
+    "appOpen": ["c1d2e3f4a5b60001"],
+    "banner": ["d1e2f3a4b5c60001"],
+}
+
+
+def applovin():
+    """The AppLovin MAX adapter, kept across scene loads: its front (which waits for the AdMob
+    consent gate), initialisation (which loads an interstitial and a rewarded ad by rotation once
+    the SDK is up) and the four formats' units. The SDK key is in services.json, not here."""
+    def units(ids):
+        return [{"AdUnitID": i} for i in ids]
+    loads = [{"Delay": 0.5, "Action": [call("#applovin", "InterstitialAd", "LoadInterstitialAdAuto")]},
+             {"Delay": 0.5, "Action": [call("#applovin", "RewardedAd", "LoadRewardedAdAuto")]}]
+    return group("AppLovin", oid="applovin", components=[
+        {"type": "ApplovinManager", "_delayBetweenLoadRequests": 1},
+        {"type": "AppLovinInitialization", "_onInitializedEvents": loads},
+        {"type": "InterstitialAd", "_interstitialAdUnits": units(APPLOVIN_UNITS["interstitial"])},
+        {"type": "RewardedAd", "_rewardedAdUnits": units(APPLOVIN_UNITS["rewarded"])},
+        {"type": "AppOpenAd", "_appOpenAdUnits": units(APPLOVIN_UNITS["appOpen"])},
+        {"type": "BannerrAd", "_bannerAdUnits": [
+            {"AdUnitID": i, "_bannerPosition": 1, "_backgroundColor": [0, 0, 0, 0]}
+            for i in APPLOVIN_UNITS["banner"]]}])
+
+
+def ironsource():
+    """The ironSource LevelPlay adapter, kept across scene loads: it starts a second after the
+    AdMob consent gate opens, with the app key of services.json; the network then keeps an
+    interstitial loaded and reports rewarded availability by itself."""
+    return group("IronSource", oid="ironsource", components=[
+        {"type": "IronSourceManager", "_minimumRamRequired": 1024, "_loadRequestsDelay": 1,
+         "BannerPosition": 1}])
+
+
 def ad_buttons():
     """Two buttons at the top left that show an AdMob interstitial and a rewarded ad (the
     reward: 100 cash); each loads the next ad after its view."""
@@ -1121,8 +1158,8 @@ def ad_buttons():
 
 
 # ---- mediation, the game manager and the ad overlays ---------------------------------------------
-# Main and fallback network per ad format. The AppLovin MAX adapter is the fallback of every
-# format; ironSource LevelPlay is not in this build's scenes.
+# Main and fallback network per ad format: AdMob first, AppLovin MAX behind it (ironSource
+# LevelPlay is in the scenes too and can take either place).
 AD_NETWORKS = {
     "Appopen_Type": ("ADMOB", "APPLOVIN"),
     "Interstitial_Type": ("ADMOB", "APPLOVIN"),
@@ -1131,8 +1168,6 @@ AD_NETWORKS = {
 # The interstitial break: the first after INITIAL_AD_TIME seconds, then every FINAL_AD_TIME.
 INITIAL_AD_TIME = 60
 FINAL_AD_TIME = 90
-# Stand-in ad units of the AppLovin MAX account.
-APPLOVIN_UNITS = {"interstitial": ["max-interstitial-0001"], "rewarded": ["max-rewarded-0001"]}
 MENUS = ["playerPanel", "workerPanel", "superWorkerPanel"]
 AD_ORANGE = [0.95, 0.6, 0.2, 1]
 
@@ -1142,21 +1177,6 @@ def ads_manager():
     fields = {k: {"Main_Ad": m, "Fallback_Ad": f} for k, (m, f) in AD_NETWORKS.items()}
     return group("AdsManager", oid="adsManager",
                  components=[{"type": "AdsManager", "EventTimerVal": 3.0, **fields}])
-
-
-def applovin():
-    """The AppLovin MAX adapter, kept across scene loads: its front and initialisation (which
-    loads an interstitial and a rewarded ad by rotation once the SDK is up) and the units."""
-    def units(ids):
-        return [{"AdUnitID": i} for i in ids]
-    loads = [{"Delay": 0.5, "Action": [call("#applovin", "InterstitialAd",
-                                            "LoadInterstitialAdAuto")]},
-             {"Delay": 0.5, "Action": [call("#applovin", "RewardedAd", "LoadRewardedAdAuto")]}]
-    return group("AppLovin", oid="applovin", components=[
-        {"type": "ApplovinManager", "_delayBetweenLoadRequests": 1},
-        {"type": "AppLovinInitialization", "_onInitializedEvents": loads},
-        {"type": "InterstitialAd", "_interstitialAdUnits": units(APPLOVIN_UNITS["interstitial"])},
-        {"type": "RewardedAd", "_rewardedAdUnits": units(APPLOVIN_UNITS["rewarded"])}])
 
 
 def game_shell():

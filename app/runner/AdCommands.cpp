@@ -1,5 +1,6 @@
 #include "app/runner/AdCommands.h"
 
+#include "app/runner/NetworkAds.h"
 #include "sdk/ads/AdAutomation.h"
 
 namespace app {
@@ -24,7 +25,8 @@ engine::Json Ad(engine::World& world, const Automation::Call& c, std::string& er
     }
     return {{"ok", "ad fail"}, {"failed", sdk::ads::FailAd(world, text)}};
   }
-  return err = "ad takes 'close' or 'fail [TEXT]'", engine::Json();
+  if (what == "show" && c.args.size() == 3) return ShowNetworkAd(world, c.args[1], c.args[2], err);
+  return err = "ad takes 'close', 'fail [TEXT]' or 'show NETWORK FORMAT'", engine::Json();
 }
 
 engine::Json Consent(engine::World& world, const Automation::Call& c, std::string& err) {
@@ -46,7 +48,7 @@ void AddAdCommands(Automation& automation, engine::World& world) {
     return ToJson(sdk::ads::AdsReport(world));
   });
   automation.Register(
-      "ad", "ad close | ad fail [TEXT]",
+      "ad", "ad close | ad fail [TEXT] | ad show applovin|ironsource interstitial|rewarded",
       [&world](const Automation::Call& c, std::string& err) { return Ad(world, c, err); });
   automation.Register(
       "consent", "consent accept|decline",

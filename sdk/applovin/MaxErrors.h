@@ -16,13 +16,20 @@ enum class ErrorCode {
 
 inline const char* NameOf(ErrorCode code) {
   switch (code) {
-    case ErrorCode::NoFill: return "NoFill";
-    case ErrorCode::AdLoadFailed: return "AdLoadFailed";
-    case ErrorCode::NoNetwork: return "NoNetwork";
-    case ErrorCode::FullscreenAdAlreadyShowing: return "FullscreenAdAlreadyShowing";
-    case ErrorCode::FullscreenAdNotReady: return "FullscreenAdNotReady";
-    case ErrorCode::SdkNotInitialized: return "SdkNotInitialized";
-    case ErrorCode::Unspecified: break;
+    case ErrorCode::NoFill:
+      return "NoFill";
+    case ErrorCode::AdLoadFailed:
+      return "AdLoadFailed";
+    case ErrorCode::NoNetwork:
+      return "NoNetwork";
+    case ErrorCode::FullscreenAdAlreadyShowing:
+      return "FullscreenAdAlreadyShowing";
+    case ErrorCode::FullscreenAdNotReady:
+      return "FullscreenAdNotReady";
+    case ErrorCode::SdkNotInitialized:
+      return "SdkNotInitialized";
+    case ErrorCode::Unspecified:
+      break;
   }
   return "Unspecified";
 }

@@ -13,10 +13,14 @@ namespace {
 
 const char* MaxFormatName(AdFormat format) {
   switch (format) {
-    case AdFormat::Banner: return "BANNER";
-    case AdFormat::Rewarded: return "REWARDED";
-    case AdFormat::AppOpen: return "APPOPEN";
-    default: return "INTER";
+    case AdFormat::Banner:
+      return "BANNER";
+    case AdFormat::Rewarded:
+      return "REWARDED";
+    case AdFormat::AppOpen:
+      return "APPOPEN";
+    default:
+      return "INTER";
   }
 }
 
@@ -57,8 +61,9 @@ void MaxSdk::InitializeSdk() {
   if (initializing_ || initialized_) return;
   initializing_ = true;
   if (settings_.sdkKey.empty()) {
-    engine::Log::Warning("MAX stand-in: no SDK key in the appLovin settings; the SDK never "
-                         "initialises");
+    engine::Log::Warning(
+        "MAX stand-in: no SDK key in the appLovin settings; the SDK never "
+        "initialises");
     return;
   }
   if (!settings_.initCompletes) return;
@@ -100,7 +105,9 @@ void MaxSdk::Load(AdFormat format, const std::string& adUnitId) {
   Unit& unit = units_[{format, adUnitId}];
   if (unit.loading || unit.ready) return;  // the SDK keeps one ad (or one load) per unit
   std::optional<ErrorInfo> refused;
-  if (!initialized_) refused = ErrorInfo{ErrorCode::SdkNotInitialized, "The SDK is not initialised."};
+  if (!initialized_) {
+    refused = ErrorInfo{ErrorCode::SdkNotInitialized, "The SDK is not initialised."};
+  }
   if (adUnitId.empty()) refused = ErrorInfo{ErrorCode::Unspecified, "The ad unit id is empty."};
   if (refused) {
     Later(0, [format, adUnitId, error = *refused](MaxSdk& sdk) {
@@ -179,12 +186,12 @@ void MaxSdk::ShowOnScreen(AdFormat format, const std::string& adUnitId) {
     paid.Revenue = usd;
     sdk.Events(format).OnAdRevenuePaidEvent.Raise(adUnitId, paid);
   });
-  events.rewardEarned = with([format, adUnitId, info](MaxSdk& sdk, const std::string& type,
-                                                      int amount) {
-    for (int i = 0; i < sdk.settings_.rewardEvents; ++i) {
-      sdk.Events(format).OnAdReceivedRewardEvent.Raise(adUnitId, Reward{type, amount}, info);
-    }
-  });
+  events.rewardEarned =
+      with([format, adUnitId, info](MaxSdk& sdk, const std::string& type, int amount) {
+        for (int i = 0; i < sdk.settings_.rewardEvents; ++i) {
+          sdk.Events(format).OnAdReceivedRewardEvent.Raise(adUnitId, Reward{type, amount}, info);
+        }
+      });
   events.closed = with([format, adUnitId, info](MaxSdk& sdk) {
     sdk.Events(format).OnAdHiddenEvent.Raise(adUnitId, info);
   });
@@ -216,10 +223,12 @@ void MaxSdk::LoadBanner(const std::string& adUnitId) {
   const int number = ++bannerLoads_;
   banners_[adUnitId].loadNumber = number;
   if (!initialized_ || adUnitId.empty()) {
-    const ErrorInfo error = adUnitId.empty()
-                                ? ErrorInfo{ErrorCode::Unspecified, "The ad unit id is empty."}
-                                : ErrorInfo{ErrorCode::SdkNotInitialized, "The SDK is not initialised."};
-    Later(0, [adUnitId, error](MaxSdk& sdk) { sdk.Banner.OnAdLoadFailedEvent.Raise(adUnitId, error); });
+    const ErrorInfo error =
+        adUnitId.empty() ? ErrorInfo{ErrorCode::Unspecified, "The ad unit id is empty."}
+                         : ErrorInfo{ErrorCode::SdkNotInitialized, "The SDK is not initialised."};
+    Later(0, [adUnitId, error](MaxSdk& sdk) {
+      sdk.Banner.OnAdLoadFailedEvent.Raise(adUnitId, error);
+    });
     return;
   }
   Later(settings_.ads.Of(AdFormat::Banner).loadSeconds, [adUnitId, number](MaxSdk& sdk) {
@@ -301,7 +310,9 @@ sdk::Record MaxSdk::Inventory() const {
     list.push_back(Masked(key.second));
   }
   int banners = 0;
-  for (const auto& [id, view] : banners_) banners += view.loaded ? 1 : 0;
+  for (const auto& [id, view] : banners_) {
+    banners += view.loaded ? 1 : 0;
+  }
   if (banners > 0) report["banner"] = banners;
   return report;
 }

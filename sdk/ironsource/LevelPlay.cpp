@@ -15,9 +15,12 @@ namespace {
 
 const char* AdUnitName(AdFormat format) {
   switch (format) {
-    case AdFormat::Rewarded: return "rewarded_video";
-    case AdFormat::Banner: return "banner";
-    default: return "interstitial";
+    case AdFormat::Rewarded:
+      return "rewarded_video";
+    case AdFormat::Banner:
+      return "banner";
+    default:
+      return "interstitial";
   }
 }
 

@@ -15,7 +15,7 @@ struct IronSourceError {
 };
 
 struct AdInfo {
-  std::string adUnit;   // "interstitial", "rewarded_video", "banner"
+  std::string adUnit;  // "interstitial", "rewarded_video", "banner"
   std::string adNetwork;
   std::string instanceName;
   std::string instanceId;

@@ -9,7 +9,7 @@
 
 namespace TorvaskAssets::AppLovin {
 
-void AppLovinInitialization::Init(engine::Action callback) {
+void AppLovinInitialization::Init(const engine::Action& callback) {
   auto& sdk = sdk::applovin::MaxSdk::Of(world());
   engine::Ref<AppLovinInitialization> self(this);
   initialized_ = sdk.OnSdkInitializedEvent.Add([self, callback] {
@@ -20,7 +20,9 @@ void AppLovinInitialization::Init(engine::Action callback) {
 
 void AppLovinInitialization::Initialized(const engine::Action& callback) {
   const auto* device = world().Get<engine::Device>();
-  if (device && device->IsDevelopmentBuild()) sdk::applovin::MaxSdk::Of(world()).ShowMediationDebugger();
+  if (device && device->IsDevelopmentBuild()) {
+    sdk::applovin::MaxSdk::Of(world()).ShowMediationDebugger();
+  }
   engine::Log::Info("MAX SDK Initialized");
   if (callback) callback();
   StartRoutine(RaiseInitializedEvents(), "AppLovinInitialization.Events");
@@ -31,7 +33,8 @@ engine::Routine AppLovinInitialization::RaiseInitializedEvents() {
     const float delay = _onInitializedEvents[i].Delay;
     if (!(delay >= 0) || !std::isfinite(delay)) {
       engine::Log::Warning("AppLovinInitialization: _onInitializedEvents[" + std::to_string(i) +
-                           "].Delay " + std::to_string(delay) + " is not a duration; raised at once");
+                           "].Delay " + std::to_string(delay) +
+                           " is not a duration; raised at once");
     } else {
       co_await engine::WaitForSeconds(delay);
     }

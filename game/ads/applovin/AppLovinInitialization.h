@@ -25,7 +25,7 @@ class AppLovinInitialization : public engine::Component {
  public:
   std::vector<OnInitializedEvent> _onInitializedEvents;
 
-  void Init(engine::Action callback);
+  void Init(const engine::Action& callback);
   void OnDestroy() override { initialized_.Reset(); }
 
  private:

@@ -8,8 +8,7 @@
 namespace TorvaskAssets::AppLovin {
 
 void AppOpenAd::LoadAppOpenAd(int adIndex, bool reloadAppOpenAdOnLoadFail,
-                              bool reloadAppOpenAdOnComplete,
-                              engine::Action onAppOpenAdLoadSuccess,
+                              bool reloadAppOpenAdOnComplete, engine::Action onAppOpenAdLoadSuccess,
                               engine::Action onAppOpenAdLoadFail,
                               engine::Action onAppOpenAdViewSuccess,
                               engine::Action onAppOpenAdViewFail,
@@ -24,7 +23,7 @@ void AppOpenAd::LoadAppOpenAd(int adIndex, bool reloadAppOpenAdOnLoadFail,
   unit._onClosed = std::move(onAppOpenAdClosed);
 }
 
-void AppOpenAd::ShowAppOpenAd(engine::Action onAdNotAvailable) {
+void AppOpenAd::ShowAppOpenAd(const engine::Action& onAdNotAvailable) {
   engine::Log::Info(std::string("Applovin AppOpen Initizlied") + (_initialized ? "True" : "False"));
   if (!_initialized) return;  // never loaded: nothing to show and nobody to tell
   const int i = _loadedAdIndex;
@@ -34,17 +33,18 @@ void AppOpenAd::ShowAppOpenAd(engine::Action onAdNotAvailable) {
     _onAppOpenAdOpen.Invoke();
     ToggleBanners(false);
     if (UnitReady(i)) {
-      sdk::applovin::MaxSdk::Of(world()).Show(format(), _adUnits[static_cast<std::size_t>(i)].AdUnitID);
+      sdk::applovin::MaxSdk::Of(world()).Show(format(),
+                                              _adUnits[static_cast<std::size_t>(i)].AdUnitID);
     } else if (onAdNotAvailable) {
       onAdNotAvailable();
     }
-    engine::Log::Info("Showing AppOpen ad at index : " + std::to_string(i) + " with ID : " +
-                      MaskedId(i));
+    engine::Log::Info("Showing AppOpen ad at index : " + std::to_string(i) +
+                      " with ID : " + MaskedId(i));
     return;
   }
   if (onAdNotAvailable) onAdNotAvailable();
-  engine::Log::Warning("AppOpen ad not ready at index : " + std::to_string(i) + " with ID : " +
-                       MaskedId(i));
+  engine::Log::Warning("AppOpen ad not ready at index : " + std::to_string(i) +
+                       " with ID : " + MaskedId(i));
 }
 
 void AppOpenAd::AutoLoadStarted(int unit) {

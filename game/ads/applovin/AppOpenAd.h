@@ -21,7 +21,7 @@ class AppOpenAd : public MaxFullScreenFamily {
                      engine::Action onAppOpenAdLoadSuccess, engine::Action onAppOpenAdLoadFail,
                      engine::Action onAppOpenAdViewSuccess, engine::Action onAppOpenAdViewFail,
                      engine::Action onAppOpenAdClosed);
-  void ShowAppOpenAd(engine::Action onAdNotAvailable);
+  void ShowAppOpenAd(const engine::Action& onAdNotAvailable);
   void InitializeAppOpenAds() { Register(); }
   bool alreadyShowedAd() const { return _alreadyShowedAd; }
 

@@ -21,13 +21,13 @@ using TorvaskAssets::Networking::ConnectionDetector;
 ApplovinManager* ApplovinManager::Main = nullptr;
 
 void SendRevenueEvent(engine::World& world, const sdk::applovin::AdInfo& ad) {
-  sdk::firebase::Firebase::Of(world).analytics().LogEvent(
-      "ad_impression", {{"ad_platform", std::string("AppLovin")},
-                        {"ad_source", ad.NetworkName},
-                        {"ad_unit_name", ad.AdUnitIdentifier},
-                        {"ad_format", ad.AdFormat},
-                        {"value", ad.Revenue},
-                        {"currency", std::string("USD")}});
+  sdk::firebase::Firebase::Of(world).analytics().LogEvent("ad_impression",
+                                                          {{"ad_platform", std::string("AppLovin")},
+                                                           {"ad_source", ad.NetworkName},
+                                                           {"ad_unit_name", ad.AdUnitIdentifier},
+                                                           {"ad_format", ad.AdFormat},
+                                                           {"value", ad.Revenue},
+                                                           {"currency", std::string("USD")}});
 }
 
 void ApplovinManager::Awake() {
@@ -73,13 +73,13 @@ engine::Routine ApplovinManager::StartRoutineBody() {
     co_return;
   }
   co_await ConnectionDetector::WaitForConnection();
-  co_await engine::WaitUntil([] {
-    return AdMob::AdManager::Main != nullptr && AdMob::AdManager::Main->gdprConcluded();
-  });
+  co_await engine::WaitUntil(
+      [] { return AdMob::AdManager::Main != nullptr && AdMob::AdManager::Main->gdprConcluded(); });
   AppLovinInitialization* init = _appLovinInit.get();
   if (!init) {
-    engine::Log::Error("ApplovinManager: no AppLovinInitialization on the adapter; AppLovin "
-                       "stays uninitialised and its requests wait");
+    engine::Log::Error(
+        "ApplovinManager: no AppLovinInitialization on the adapter; AppLovin "
+        "stays uninitialised and its requests wait");
     co_return;
   }
   engine::Ref<ApplovinManager> self(this);
@@ -107,13 +107,14 @@ void ApplovinManager::SetRestrictBackgroundAppOpen(bool restrict) {
 engine::RoutineHandle ApplovinManager::ReloadAd(float reloadDelay, engine::Action reloadMethod,
                                                 engine::Action noConnectionCallback) {
   if (!reloadMethod || !noConnectionCallback) {
-    engine::Log::Error("ApplovinManager: a reload needs both its reload and its no-connection "
-                       "action");
+    engine::Log::Error(
+        "ApplovinManager: a reload needs both its reload and its no-connection "
+        "action");
     return {};
   }
-  return StartRoutine(ReloadRoutine(reloadDelay, std::move(reloadMethod),
-                                    std::move(noConnectionCallback)),
-                      "ApplovinManager.ReloadAd");
+  return StartRoutine(
+      ReloadRoutine(reloadDelay, std::move(reloadMethod), std::move(noConnectionCallback)),
+      "ApplovinManager.ReloadAd");
 }
 
 engine::Routine ApplovinManager::ReloadRoutine(float delay, engine::Action reloadMethod,
@@ -133,13 +134,13 @@ void ApplovinManager::StopReloading(engine::RoutineHandle& handle) {
 
 // ---- requests: usable now, or queued as the same call ----
 
-#define ORCHARD_QUEUE_UNLESS_LOADABLE(...)                  \
-  if (!CanLoadAd()) {                                       \
-    engine::Ref<ApplovinManager> self(this);                \
-    Queue([=] {                                             \
-      if (ApplovinManager* m = self.get()) m->__VA_ARGS__;  \
-    });                                                     \
-    return;                                                 \
+#define ORCHARD_QUEUE_UNLESS_LOADABLE(...)                 \
+  if (!CanLoadAd()) {                                      \
+    engine::Ref<ApplovinManager> self(this);               \
+    Queue([=] {                                            \
+      if (ApplovinManager* m = self.get()) m->__VA_ARGS__; \
+    });                                                    \
+    return;                                                \
   }
 
 void ApplovinManager::LoadBannerAd(int adIndex, engine::Action onLoadSuccess,
@@ -181,8 +182,7 @@ void ApplovinManager::LoadInterstitialAd(int adIndex, engine::Action onLoadSucce
 }
 
 void ApplovinManager::DisplayInterstitialAd(int adIndex, bool reload, engine::Action onAdClose,
-                                            engine::Action onViewSuccess,
-                                            engine::Action onViewFail,
+                                            engine::Action onViewSuccess, engine::Action onViewFail,
                                             engine::Action onRewardGranted) {
   InterstitialAd* ad = _interstitialAd.get();
   if (!ad || !_initialized) return;
@@ -208,8 +208,7 @@ void ApplovinManager::LoadRewardedAd(int adIndex, engine::Action onLoadSuccess,
 
 void ApplovinManager::DisplayRewardedAd(int adIndex, int fallbackAdIndex, bool reload,
                                         engine::Action onAdClose, engine::Action onViewSuccess,
-                                        engine::Action onViewFail,
-                                        engine::Action onRewardGranted) {
+                                        engine::Action onViewFail, engine::Action onRewardGranted) {
   (void)fallbackAdIndex;  // the ads manager falls back across networks, not units
   RewardedAd* ad = _rewardedAd.get();
   if (!ad) return;
@@ -229,9 +228,8 @@ void ApplovinManager::LoadAppOpenAd(int adIndex, bool reloadAppOpenAdOnLoadFail,
   AppOpenAd* ad = _appOpenAd.get();
   if (!ad) return;
   ORCHARD_QUEUE_UNLESS_LOADABLE(LoadAppOpenAd(adIndex, reloadAppOpenAdOnLoadFail,
-                                              reloadAppOpenAdOnComplete, onLoadSuccess,
-                                              onLoadFail, onAdOpen, onAdClose, onViewSuccess,
-                                              onViewFail))
+                                              reloadAppOpenAdOnComplete, onLoadSuccess, onLoadFail,
+                                              onAdOpen, onAdClose, onViewSuccess, onViewFail))
   (void)onAdOpen;  // the app-open component raises its own open event
   if (adIndex == -1) {
     ad->LoadAppOpenAdAuto();
@@ -246,7 +244,7 @@ void ApplovinManager::LoadAppOpenAd(int adIndex, bool reloadAppOpenAdOnLoadFail,
 
 void ApplovinManager::ShowAppOpen(int adIndex, engine::Action onAppOpenAdNotAvailable) {
   (void)adIndex;  // the component shows the unit it loaded last
-  if (AppOpenAd* ad = _appOpenAd.get()) ad->ShowAppOpenAd(std::move(onAppOpenAdNotAvailable));
+  if (AppOpenAd* ad = _appOpenAd.get()) ad->ShowAppOpenAd(onAppOpenAdNotAvailable);
 }
 
 bool ApplovinManager::IsInterstitialAvailable(int index) const {

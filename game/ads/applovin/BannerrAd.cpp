@@ -36,7 +36,9 @@ void BannerrAd::Register() {
     if (i < 0) return;
     engine::Log::Info("Applovin - Banner ad loaded at index : " + std::to_string(i));
     MaxSdk::Of(b->world()).ShowBanner(id);
-    if (auto& success = b->_bannerAdUnits[static_cast<std::size_t>(i)]._onBannerAdLoadSuccess) success();
+    if (auto& success = b->_bannerAdUnits[static_cast<std::size_t>(i)]._onBannerAdLoadSuccess) {
+      success();
+    }
   }));
   subscriptions_.push_back(
       events.OnAdLoadFailedEvent.Add([self](const std::string& id, const ErrorInfo& error) {
@@ -101,7 +103,9 @@ void BannerrAd::ToggleBannerAd(int adIndex, bool show) {
     }
   };
   if (adIndex < 0) {
-    for (const BannerAdUnit& unit : _bannerAdUnits) toggle(unit);
+    for (const BannerAdUnit& unit : _bannerAdUnits) {
+      toggle(unit);
+    }
     return;
   }
   if (Refuse(adIndex, "toggle")) return;
@@ -118,7 +122,9 @@ void BannerrAd::Destroy(int i) {
 void BannerrAd::DestroyBannerAd(int adIndex) {
   if (adIndex == -1) {
     engine::Log::Info("Applovin - Destroying all Banner ads");
-    for (std::size_t i = 0; i < _bannerAdUnits.size(); ++i) Destroy(static_cast<int>(i));
+    for (std::size_t i = 0; i < _bannerAdUnits.size(); ++i) {
+      Destroy(static_cast<int>(i));
+    }
     return;
   }
   if (Refuse(adIndex, "destroy")) return;

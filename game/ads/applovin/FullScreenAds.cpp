@@ -54,8 +54,8 @@ void RewardedAd::ShowRewardedAd(int adIndex, bool reload, engine::Action onRewar
                               " with ID : " + MaskedId(i)));
     return;
   }
-  engine::Log::Info(Line("Showing Rewarded ad at index : " + std::to_string(i) + " with ID : " +
-                         MaskedId(i)));
+  engine::Log::Info(
+      Line("Showing Rewarded ad at index : " + std::to_string(i) + " with ID : " + MaskedId(i)));
   MaxAdUnit& unit = _adUnits[static_cast<std::size_t>(i)];
   unit._reloadOnComplete = reload && !_autoLoad;
   unit._onViewSuccess = std::move(onRewardedAdViewSuccess);
@@ -71,12 +71,16 @@ void RewardedAd::SetOnScreen(bool onScreen) {
 }
 
 void RewardedAd::AfterDisplayed(int) {
-  if (auto* sink = Firebase::FirebaseManager::Main) sink->LogEvent("rewarded_showed", &gameObject());
+  if (auto* sink = Firebase::FirebaseManager::Main) {
+    sink->LogEvent("rewarded_showed", &gameObject());
+  }
 }
 
 void RewardedAd::AfterEnded(bool failed) {
   if (!failed) return;
-  if (auto* sink = Firebase::FirebaseManager::Main) sink->LogEvent("rewarded_failed", &gameObject());
+  if (auto* sink = Firebase::FirebaseManager::Main) {
+    sink->LogEvent("rewarded_failed", &gameObject());
+  }
 }
 
 ORCHARD_REFLECT(InterstitialAd) {

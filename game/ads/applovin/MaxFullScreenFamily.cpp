@@ -69,8 +69,9 @@ void MaxFullScreenFamily::Register() {
       route([](MaxFullScreenFamily& c, int i, const AdInfo&) { c.Loaded(i); })));
   subscriptions_.push_back(events.OnAdLoadFailedEvent.Add(
       route([](MaxFullScreenFamily& c, int i, const ErrorInfo& e) { c.LoadFailed(i, e); })));
-  subscriptions_.push_back(events.OnAdDisplayFailedEvent.Add(route(
-      [](MaxFullScreenFamily& c, int i, const ErrorInfo& e, const AdInfo&) { c.DisplayFailed(i, e); })));
+  subscriptions_.push_back(
+      events.OnAdDisplayFailedEvent.Add(route([](MaxFullScreenFamily& c, int i, const ErrorInfo& e,
+                                                 const AdInfo&) { c.DisplayFailed(i, e); })));
   subscriptions_.push_back(events.OnAdDisplayedEvent.Add(
       route([](MaxFullScreenFamily& c, int i, const AdInfo&) { c.Displayed(i); })));
   subscriptions_.push_back(events.OnAdHiddenEvent.Add(
@@ -78,8 +79,8 @@ void MaxFullScreenFamily::Register() {
   subscriptions_.push_back(events.OnAdRevenuePaidEvent.Add(
       route([](MaxFullScreenFamily& c, int i, const AdInfo& info) { c.RevenuePaid(i, info); })));
   if (format() == sdk::ads::AdFormat::Rewarded) {
-    subscriptions_.push_back(events.OnAdReceivedRewardEvent.Add(route(
-        [](MaxFullScreenFamily& c, int i, const sdk::applovin::Reward&, const AdInfo&) {
+    subscriptions_.push_back(events.OnAdReceivedRewardEvent.Add(
+        route([](MaxFullScreenFamily& c, int i, const sdk::applovin::Reward&, const AdInfo&) {
           c.RewardReceived(i);
         })));
   }
@@ -169,7 +170,9 @@ void MaxFullScreenFamily::LoadFailed(int i, const ErrorInfo& error) {
           if (MaxFullScreenFamily* c = self.get()) c->ReloadUnit(i);
         },
         [self, i] {
-          if (MaxFullScreenFamily* c = self.get()) c->_adUnits[static_cast<std::size_t>(i)]._retryAttempt = 0;
+          if (MaxFullScreenFamily* c = self.get()) {
+            c->_adUnits[static_cast<std::size_t>(i)]._retryAttempt = 0;
+          }
         });
   }
   Run(unit._onLoadFail);
@@ -191,9 +194,9 @@ void MaxFullScreenFamily::LoadFailed(int i, const ErrorInfo& error) {
 
 void MaxFullScreenFamily::DisplayFailed(int i, const ErrorInfo& error) {
   BeforeEnded();
-  engine::Log::Info(Line(std::string(kind()) + " ad failed to display at index : " +
-                         std::to_string(i) + " with error code: " +
-                         sdk::applovin::NameOf(error.Code)));
+  engine::Log::Info(Line(std::string(kind()) +
+                         " ad failed to display at index : " + std::to_string(i) +
+                         " with error code: " + sdk::applovin::NameOf(error.Code)));
   MaxAdUnit& unit = _adUnits[static_cast<std::size_t>(i)];
   if (unit._reloadOnComplete) ReloadUnit(i);
   engine::Action fail = unit._onViewFail;
@@ -228,8 +231,8 @@ void MaxFullScreenFamily::RevenuePaid(int i, const AdInfo& info) {
 }
 
 void MaxFullScreenFamily::RewardReceived(int i) {
-  engine::Log::Info(Line(std::string(kind()) + " ad received reward at index : " +
-                         std::to_string(i)));
+  engine::Log::Info(
+      Line(std::string(kind()) + " ad received reward at index : " + std::to_string(i)));
   MaxAdUnit& unit = _adUnits[static_cast<std::size_t>(i)];
   engine::Action reward = std::move(unit._onRewardGranted);
   unit._onRewardGranted = nullptr;  // one show grants at most once

@@ -32,8 +32,7 @@ class RewardedButton : public engine::Component {
  public:
   bool _handleInteractivity = false;
   std::string _buttonClickEvent, _buttonClickOnlineEvent, _buttonClickOfflineEvent,
-      _adUnavailableEvent, _adOpenEvent, _adCloseEvent, _adRewardEvent, _adClickEvent,
-      _adFailEvent;
+      _adUnavailableEvent, _adOpenEvent, _adCloseEvent, _adRewardEvent, _adClickEvent, _adFailEvent;
   engine::Event<> _reward;
 
   void Awake() override;

@@ -33,7 +33,8 @@ void Banner::Init() {
   subs.push_back(
       events.OnAdLoadFailedEvent.Add([](const IronSourceError& e) { LoadFailed(e.ToString()); }));
   subs.push_back(events.OnAdClickedEvent.Add(raise(&OnClick, "Banner Clicked : ")));
-  subs.push_back(events.OnAdScreenPresentedEvent.Add(raise(&OnScreenOpen, "Banner Screen Opened : ")));
+  subs.push_back(
+      events.OnAdScreenPresentedEvent.Add(raise(&OnScreenOpen, "Banner Screen Opened : ")));
   subs.push_back(
       events.OnAdScreenDismissedEvent.Add(raise(&OnScreenClose, "Banner Screen Closed : ")));
   subs.push_back(events.OnAdLeftApplicationEvent.Add(raise(&OnLeaveApp, "Banner App Left : ")));
@@ -52,7 +53,9 @@ void Banner::Load() {
 }
 
 void Banner::Hide() {
-  if (IronSourceManager* m = Adapter("Hide")) sdk::ironsource::LevelPlay::Of(m->world()).HideBanner();
+  if (IronSourceManager* m = Adapter("Hide")) {
+    sdk::ironsource::LevelPlay::Of(m->world()).HideBanner();
+  }
 }
 
 void Banner::Show() {

@@ -10,7 +10,9 @@ namespace {
 
 IronSourceManager* Adapter(const char* what) {
   IronSourceManager* m = IronSourceManager::Main;
-  if (!m) engine::Log::Warning(std::string("Interstitial.") + what + ": there is no IronSourceManager");
+  if (!m) {
+    engine::Log::Warning(std::string("Interstitial.") + what + ": there is no IronSourceManager");
+  }
   return m;
 }
 
@@ -54,7 +56,7 @@ void Interstitial::Load() {
   sdk::ironsource::LevelPlay::Of(m->world()).LoadInterstitial();
 }
 
-void Interstitial::Show(bool reload, engine::Action onUnavailable, engine::Action onOpen,
+void Interstitial::Show(bool reload, const engine::Action& onUnavailable, engine::Action onOpen,
                         engine::Action onAdClose, engine::Action onClick, engine::Action onShow,
                         engine::Action onViewFail) {
   IronSourceManager* m = IronSourceManager::Main;
@@ -74,10 +76,10 @@ void Interstitial::Show(bool reload, engine::Action onUnavailable, engine::Actio
   sdk::ironsource::LevelPlay::Of(m->world()).ShowInterstitial();
 }
 
-#define ORCHARD_IS_EVENT(NAME)                                  \
-  engine::Event<>* Interstitial::NAME() {                       \
-    IronSourceManager* m = IronSourceManager::Main;             \
-    return m ? &m->interstitial.NAME : nullptr;                 \
+#define ORCHARD_IS_EVENT(NAME)                      \
+  engine::Event<>* Interstitial::NAME() {           \
+    IronSourceManager* m = IronSourceManager::Main; \
+    return m ? &m->interstitial.NAME : nullptr;     \
   }
 ORCHARD_IS_EVENT(OnReady)
 ORCHARD_IS_EVENT(OnLoadFail)

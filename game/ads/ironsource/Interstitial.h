@@ -14,7 +14,7 @@ class Interstitial {
   static bool Ready();
   static void Init(bool load);
   static void Load();
-  static void Show(bool reload, engine::Action onUnavailable, engine::Action onOpen,
+  static void Show(bool reload, const engine::Action& onUnavailable, engine::Action onOpen,
                    engine::Action onAdClose, engine::Action onClick, engine::Action onShow,
                    engine::Action onViewFail);
 

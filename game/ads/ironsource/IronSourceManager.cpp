@@ -60,9 +60,8 @@ engine::Routine IronSourceManager::StartRoutineBody() {
                       std::to_string(_minimumRamRequired) + " MB it needs; it stays off");
     co_return;
   }
-  co_await engine::WaitUntil([] {
-    return AdMob::AdManager::Main != nullptr && AdMob::AdManager::Main->gdprConcluded();
-  });
+  co_await engine::WaitUntil(
+      [] { return AdMob::AdManager::Main != nullptr && AdMob::AdManager::Main->gdprConcluded(); });
   co_await engine::WaitForSeconds(_loadRequestsDelay);
   auto& sdk = sdk::ironsource::LevelPlay::Of(world());
   sdk.ShouldTrackNetworkState(true);
@@ -83,7 +82,9 @@ void IronSourceManager::InitializationCompleted() {
   Rewarded::Init();
   Interstitial::Init(true);
   const auto* device = world().Get<engine::Device>();
-  if (device && device->IsDevelopmentBuild()) sdk::ironsource::LevelPlay::Of(world()).LaunchTestSuite();
+  if (device && device->IsDevelopmentBuild()) {
+    sdk::ironsource::LevelPlay::Of(world()).LaunchTestSuite();
+  }
   engine::Log::Info("Level Play Initialized Successfully");
 }
 

@@ -36,15 +36,16 @@ void Rewarded::Init() {
   subs.push_back(events.OnAdUnavailableEvent.Add([] { Unavailable(); }));
   subs.push_back(events.OnAdOpenedEvent.Add([](const AdInfo& i) { Opened(i.ToString()); }));
   subs.push_back(events.OnAdClosedEvent.Add([](const AdInfo& i) { Closed(i.ToString()); }));
-  subs.push_back(events.OnAdRewardedEvent.Add(
-      [](const Placement& p, const AdInfo& i) { RewardReceived(p.ToString() + ", " + i.ToString()); }));
+  subs.push_back(events.OnAdRewardedEvent.Add([](const Placement& p, const AdInfo& i) {
+    RewardReceived(p.ToString() + ", " + i.ToString());
+  }));
   subs.push_back(events.OnAdShowFailedEvent.Add(
       [](const IronSourceError& e, const AdInfo&) { ShowFailed(e.ToString()); }));
   subs.push_back(events.OnAdClickedEvent.Add(
       [](const Placement& p, const AdInfo& i) { Clicked(p.ToString() + ", " + i.ToString()); }));
 }
 
-void Rewarded::Show(engine::Action onRewardGranted, engine::Action onUnavailable,
+void Rewarded::Show(engine::Action onRewardGranted, const engine::Action& onUnavailable,
                     engine::Action onOpen, engine::Action onAdClose, engine::Action onClick,
                     engine::Action onViewFail) {
   IronSourceManager* m = IronSourceManager::Main;

@@ -13,7 +13,7 @@ class Rewarded {
  public:
   static bool Ready();
   static void Init();
-  static void Show(engine::Action onRewardGranted, engine::Action onUnavailable,
+  static void Show(engine::Action onRewardGranted, const engine::Action& onUnavailable,
                    engine::Action onOpen, engine::Action onAdClose, engine::Action onClick,
                    engine::Action onViewFail);
 

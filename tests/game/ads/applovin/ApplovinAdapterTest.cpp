@@ -38,7 +38,8 @@ class ApplovinAdapterTest : public TorvaskAssets::testing::NetworkWorld {
     manager_ = &root.AddComponent<ApplovinManager>();
     manager_->_delayBetweenLoadRequests = delayBetweenLoadRequests;
     root.AddComponent<AppLovinInitialization>();
-    const std::vector<MaxAdUnit> all = Units({"intA-0123456789", "intB-0123456789", "intC-0123456789"});
+    const std::vector<MaxAdUnit> all =
+        Units({"intA-0123456789", "intB-0123456789", "intC-0123456789"});
     interstitial_ = &root.AddComponent<InterstitialAd>();
     interstitial_->_adUnits.assign(all.begin(), all.begin() + units);
     rewarded_ = &root.AddComponent<RewardedAd>();
@@ -54,7 +55,8 @@ class ApplovinAdapterTest : public TorvaskAssets::testing::NetworkWorld {
   // The unit ids the SDK was asked to load, in order.
   std::vector<std::string> LoadedUnits() {
     std::vector<std::string> units;
-    for (const auto& e : Journal("applovin").Entries("load")) units.push_back(e["unit"]);
+    for (const auto& e : Journal("applovin").Entries("load"))
+      units.push_back(e["unit"]);
     return units;
   }
 
@@ -114,7 +116,8 @@ TEST_F(ApplovinAdapterTest, ThreeLoadsQueuedOfflineAreReplayedAtTheConfiguredSpa
   Install({kFills, "", 4096, /*reachable=*/false});
   ApplovinManager& m = MakeAdapter(3, /*delayBetweenLoadRequests=*/1.5f);
   world_.Step();
-  for (int i = 0; i < 3; ++i) m.LoadInterstitialAd(i, Note("loaded " + std::to_string(i)), {});
+  for (int i = 0; i < 3; ++i)
+    m.LoadInterstitialAd(i, Note("loaded " + std::to_string(i)), {});
   world_.StepSeconds(5);
   EXPECT_EQ(m.queuedRequests(), 3u);
   EXPECT_TRUE(notes_.empty());
@@ -153,10 +156,12 @@ TEST_F(ApplovinAdapterTest, RotationVisitsUnitsInOrderAndWrapsAround) {
   Install({R"("initialize": {"seconds": 0}, "ads": {"defaults": {"loadSeconds": 1000}})"});
   MakeAdapter();
   ASSERT_TRUE(StepUntilReady());
-  for (int i = 0; i < 4; ++i) interstitial_->LoadInterstitialAdAuto();
+  for (int i = 0; i < 4; ++i)
+    interstitial_->LoadInterstitialAdAuto();
   // Loads that never answer: each automatic load asks for the next unit.
-  EXPECT_EQ(LoadedUnits(), (std::vector<std::string>{sdk::Masked("intA-0123456789"), sdk::Masked("intB-0123456789"),
-                                                     sdk::Masked("intC-0123456789"), sdk::Masked("intA-0123456789")}));
+  EXPECT_EQ(LoadedUnits(), (std::vector<std::string>{
+                               sdk::Masked("intA-0123456789"), sdk::Masked("intB-0123456789"),
+                               sdk::Masked("intC-0123456789"), sdk::Masked("intA-0123456789")}));
   EXPECT_EQ(interstitial_->nextAutoIndex(), 1);
 }
 
@@ -190,7 +195,8 @@ TEST_F(ApplovinAdapterTest, AUnitLoadedByIndexRetriesItselfWithGrowingSpacingAnd
   EXPECT_NEAR(times[1] - times[0], 2, 0.05);
   EXPECT_NEAR(times[2] - times[1], 4, 0.05);
   EXPECT_NEAR(times[3] - times[2], 8, 0.05);
-  for (const auto& unit : LoadedUnits()) EXPECT_EQ(unit, sdk::Masked("intC-0123456789"));
+  for (const auto& unit : LoadedUnits())
+    EXPECT_EQ(unit, sdk::Masked("intC-0123456789"));
   EXPECT_EQ(Count("fail"), 4) << "each of the four failures calls the stored action once";
   EXPECT_EQ(Count("success"), 0);
   EXPECT_FALSE(interstitial_->autoLoad());
@@ -251,7 +257,8 @@ TEST_F(ApplovinAdapterTest, AnInterstitialRewardActionRunsRightAfterTheCloseActi
   EXPECT_EQ(notes_, (std::vector<std::string>{"view", "close", "reward"}));
 }
 
-TEST_F(ApplovinAdapterTest, AnInterstitialShownUnreadyWarnsAndStaysOnScreenUntilTheSdkSaysItFailed) {
+TEST_F(ApplovinAdapterTest,
+       AnInterstitialShownUnreadyWarnsAndStaysOnScreenUntilTheSdkSaysItFailed) {
   Install({kFills});
   ApplovinManager& m = MakeAdapter();
   ASSERT_TRUE(StepUntilReady());
@@ -284,7 +291,8 @@ TEST_F(ApplovinAdapterTest, RevenueGoesStraightToAnalyticsWithSixParametersAndTo
   ASSERT_EQ(events.size(), 1u);
   const auto& params = events[0]["params"];
   std::vector<std::string> names;
-  for (const auto& [k, v] : params.items()) names.push_back(k);
+  for (const auto& [k, v] : params.items())
+    names.push_back(k);
   EXPECT_EQ(names, (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name",
                                              "ad_format", "value", "currency"}));
   EXPECT_EQ(params["ad_platform"], "AppLovin");

@@ -97,7 +97,8 @@ class NetworkWorld : public ::testing::Test {
   // The times of a journal's records of `op`.
   std::vector<double> TimesOf(const char* journal, const char* op) {
     std::vector<double> times;
-    for (const auto& e : Journal(journal).Entries(op)) times.push_back(e["time"].get<double>());
+    for (const auto& e : Journal(journal).Entries(op))
+      times.push_back(e["time"].get<double>());
     return times;
   }
 

@@ -122,14 +122,15 @@ TEST_P(IronSourceBannerTest, ABannerFailureRetriesOnlyUntilTheFirstBannerLoaded)
   EXPECT_EQ(m.banner._reloadRoutine.running(), GetParam().schedulesReload);
   const std::size_t before = Journal("ironsource").Count("loadBanner");
   world_.StepSeconds(3);
-  EXPECT_EQ(Journal("ironsource").Count("loadBanner"), before + (GetParam().schedulesReload ? 1 : 0));
+  EXPECT_EQ(Journal("ironsource").Count("loadBanner"),
+            before + (GetParam().schedulesReload ? 1 : 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Banner, IronSourceBannerTest,
-    ::testing::Values(BannerFailureCase{"BeforeAnyLoadRetries", false, true},
-                      BannerFailureCase{"AfterAFirstLoadSchedulesNothing", true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Banner, IronSourceBannerTest,
+                         ::testing::Values(BannerFailureCase{"BeforeAnyLoadRetries", false, true},
+                                           BannerFailureCase{"AfterAFirstLoadSchedulesNothing",
+                                                             true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- shows ----
 
@@ -143,9 +144,9 @@ class IronSourceFlagTest : public IronSourceAdapterTest,
                            public ::testing::WithParamInterface<FlagCase> {};
 
 TEST_P(IronSourceFlagTest, AppOpenIsHeldBackFromTheShowRequestUntilTheAdEnds) {
-  const std::string fills = std::string(kFills).replace(
-      std::string(kFills).find("\"ecpmUsd\""), 0,
-      GetParam().showFails ? "\"showFailRate\": 1, " : "");
+  const std::string fills =
+      std::string(kFills).replace(std::string(kFills).find("\"ecpmUsd\""), 0,
+                                  GetParam().showFails ? "\"showFailRate\": 1, " : "");
   Install({"", fills});
   IronSourceManager& m = MakeAdapter();
   ASSERT_TRUE(StepUntilInitialized());
@@ -188,7 +189,8 @@ TEST_F(IronSourceAdapterTest, ARewardReportedTwiceForOneShowGrantsOnce) {
   MakeAdapter();
   ASSERT_TRUE(StepUntilInitialized());
   ASSERT_TRUE(StepUntil([] { return Rewarded::Ready(); }));
-  Rewarded::Show(Note("reward"), Note("unavailable"), Note("open"), Note("close"), {}, Note("fail"));
+  Rewarded::Show(Note("reward"), Note("unavailable"), Note("open"), Note("close"), {},
+                 Note("fail"));
   world_.StepSeconds(1.5);
   EXPECT_EQ(log_.Count("Rewarded Rewarded : "), 2u);
   EXPECT_EQ(Count("reward"), 1);
@@ -243,7 +245,8 @@ TEST_F(IronSourceAdapterTest, ImpressionsReachAttributionFirstAndAnalyticsWithSi
   }
   ASSERT_EQ(events.size(), 1u);
   std::vector<std::string> names;
-  for (const auto& [k, v] : events[0]["params"].items()) names.push_back(k);
+  for (const auto& [k, v] : events[0]["params"].items())
+    names.push_back(k);
   EXPECT_EQ(names, (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name",
                                              "ad_format", "currency", "value"}));
   EXPECT_EQ(events[0]["params"]["ad_platform"], "ironSource");
