@@ -1192,7 +1192,7 @@ def game_shell():
 def countdown_panel():
     """The break's countdown: a banner across the upper screen, hidden at scale 0."""
     return group("AdsPanel", oid="adsPanel", active=False, scale=(0, 0, 0), components=[
-        rect((900, 220), (0, -420), anchor=(0.5, 1)), {"type": "Image", "color": PANEL_DARK}],
+        rect((900, 220), (0, -700), anchor=(0.5, 1)), {"type": "Image", "color": PANEL_DARK}],
         children=[label("AdsText", "AD INCOMING IN 4", (860, 160), (0, 0), 64, oid="adsText")])
 
 
