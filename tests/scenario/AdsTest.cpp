@@ -16,6 +16,7 @@ namespace {
 class Ads : public scenario::GameRun {
  protected:
   void SetUp() override {
+    options_.releaseBuild = true;  // a development build sends no analytics
     Boot("");
     Run("wait 5");  // the loading scene, consent, both networks initialised and loaded
   }
