@@ -1207,7 +1207,7 @@ def cash_ad_button():
 def no_ads_badge():
     """"No ads available": a badge that pops, wobbles and shrinks away."""
     badge = group("NoAds", oid="noAds", active=False, scale=(0, 0, 0), components=[
-        rect((520, 110), (0, 360)), {"type": "Image", "color": [0.75, 0.2, 0.2, 0.95]}],
+        rect((520, 110), (0, -330)), {"type": "Image", "color": [0.75, 0.2, 0.2, 0.95]}],
         children=[label("Text", "No ads available", (500, 90), (0, 0), 44)])
     return group("NoAdsBadge", oid="noAdsBadge", components=[
         rect((0, 0), stretch=True), {"type": "AdLoading", "_noAds": "#noAds"}], children=[badge])
@@ -1225,7 +1225,7 @@ def ads_loading():
         children=[label("Text", "Loading ad...", (700, 120), (0, 0), 56)])
     no_internet = group("NoInternet", oid="noInternet", active=False, components=[
         rect((860, 560), (0, 80)), {"type": "Image", "color": PANEL_DARK}], children=[
-        label("Title", "No internet connection", (800, 90), (0, 190), 52),
+        label("Title", "No internet connection", (760, 90), (-30, 190), 46),
         button("Wifi", "noInternetWifi", (340, 120), (-190, -40), BUTTON_GREEN,
                [call("#adsLoading", "AdsLoading", "OpenWifiSettingsScreen", True)], "Wi-Fi"),
         button("Data", "noInternetData", (340, 120), (190, -40), BUTTON_GREEN,
