@@ -45,6 +45,9 @@ inline constexpr KeySpec kWorkersCapacityLevel{"{town}WorkersCapacityLevel", Sto
 inline constexpr KeySpec kSuperWorker{"superWorker", StoredType::Int, "0", "population",
                                       "1 once the free super worker has been used (all towns)"};
 
+inline constexpr KeySpec kRunCount{"runCount", StoredType::Int, "0", "shell",
+                                   "1 once the game scene has been opened"};
+
 // Every row, in the order of the docs.
 std::span<const KeySpec* const> KeyTable();
 

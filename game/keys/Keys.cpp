@@ -38,5 +38,8 @@ StoredKey<int> WorkersCapacityLevel(std::string_view townKey) {
 StoredKey<int> SuperWorker() {
   return {kSuperWorker, {}};
 }
+StoredKey<int> RunCount() {
+  return {kRunCount, {}};
+}
 
 }  // namespace keys

@@ -22,5 +22,6 @@ StoredKey<int> WorkersSpeedLevel(std::string_view townKey);
 StoredKey<int> WorkersCapacityLevel(std::string_view townKey);
 // Whether the one free super worker has been used, in any town.
 StoredKey<int> SuperWorker();
+StoredKey<int> RunCount();
 
 }  // namespace keys

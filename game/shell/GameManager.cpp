@@ -12,6 +12,7 @@
 #include "engine/store/Prefs.h"
 #include "game/ads/mediation/manager/AdsManager.h"
 #include "game/economy/balance/FinanceMinister.h"
+#include "game/keys/Keys.h"
 #include "game/services/FirebaseManager.h"
 #include "game/shell/UIHandler.h"
 
@@ -22,8 +23,8 @@ GameManager* GameManager::Instance = nullptr;
 void GameManager::Awake() {
   Instance = this;
   _timeTillNextAd = _initialAdTime;
-  if (auto* prefs = world().Get<engine::Prefs>(); prefs && prefs->GetInt(RUN_COUNT_KEY) == 0) {
-    prefs->SetInt(RUN_COUNT_KEY, 1);
+  if (world().Get<engine::Prefs>() && keys::RunCount().Get(world()) == 0) {
+    keys::RunCount().Set(world(), 1);
   }
 }
 
@@ -33,8 +34,7 @@ void GameManager::OnDestroy() {
 }
 
 int GameManager::RunCount() const {
-  const auto* prefs = world().Get<engine::Prefs>();
-  return prefs ? prefs->GetInt(RUN_COUNT_KEY) : 0;
+  return keys::RunCount().Get(world());
 }
 
 // The engine keeps no cache of unreferenced assets, so what can go back is the heap's free memory.

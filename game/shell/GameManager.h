@@ -16,7 +16,6 @@ class GameManager : public engine::Component {
   // The shared instance, set at creation.
   static GameManager* Instance;
 
-  static constexpr const char* RUN_COUNT_KEY = "runCount";
   static constexpr float COUNTDOWN_LEAD = 3.0f;  // the countdown starts this long before the ad
   static constexpr int REWARDED_CASH = 100;
 

@@ -26,8 +26,18 @@ class Ads : public scenario::GameRun {
     const engine::Json stored = Run("prefs cash")["value"];
     return stored.is_null() ? Run("state")["cash"].get<int>() : stored.get<int>();
   }
-  // The names of the analytics events sent so far, in order.
+  // The names of the analytics events sent so far, in order, from the journal in memory (the
+  // file behind it is written on another thread, so it may lag behind the frame).
   std::vector<std::string> Sent() {
+    std::vector<std::string> names;
+    const engine::Json answer = Run("analytics 10000");
+    for (const engine::Json& event : answer["events"]) {
+      if (event.value("sent", false)) names.push_back(event["name"]);
+    }
+    return names;
+  }
+  // The journal file holds the same events once the run has written it out.
+  std::vector<std::string> SentInFile() {
     std::vector<std::string> names;
     std::ifstream in(data_ / "data" / "analytics.jsonl");
     for (std::string line; std::getline(in, line);) {
@@ -97,6 +107,8 @@ TEST_F(Ads, AnInterstitialThatFailsOnTheMainNetworkIsShownByTheFallback) {
   EXPECT_TRUE(Has(sent, "viewfail_fallback_showed"));
   EXPECT_TRUE(Has(sent, "viewfail_fallback_close"));
   EXPECT_FALSE(Has(sent, "fallback_interstitial")) << "the main network had one loaded";
+  game_.reset();  // the run ends and its journals are written out
+  EXPECT_EQ(SentInFile(), sent) << "analytics.jsonl holds what was sent";
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ const AccessorCase kAccessors[] = {
     {"WorkersCapacityLevel", [] { return keys::WorkersCapacityLevel("town1"); },
      &keys::kWorkersCapacityLevel, "town1WorkersCapacityLevel"},
     {"SuperWorker", keys::SuperWorker, &keys::kSuperWorker, "superWorker"},
+    {"RunCount", keys::RunCount, &keys::kRunCount, "runCount"},
 };
 
 class Accessors : public ::testing::TestWithParam<AccessorCase> {};

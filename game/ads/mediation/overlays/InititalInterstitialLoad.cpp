@@ -2,11 +2,10 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/store/Prefs.h"
+#include "game/keys/Keys.h"
 
 int InititalInterstitialLoad::RunCount() const {
-  const auto* prefs = world().Get<engine::Prefs>();
-  return prefs ? prefs->GetInt("runCount") : 0;
+  return keys::RunCount().Get(world());
 }
 
 ORCHARD_REFLECT(InititalInterstitialLoad) {
