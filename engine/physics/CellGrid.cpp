@@ -22,7 +22,7 @@ void CellGrid::SetCellSize(float size) {
   std::vector<Record> kept = std::move(records_);
   Clear();
   for (std::uint32_t item = 0; item < kept.size(); ++item) {
-    if (kept[item].where != Where::Absent) Insert(item, kept[item].box);
+    if (kept[item].where != Where::Absent) Insert(item, kept[item].box, kept[item].tag);
   }
 }
 
@@ -42,13 +42,15 @@ CellGrid::Where CellGrid::Placement(const Bounds& box, const CellRange& range) c
   return !Finite(box) || range.count() > kMaxCellsPerItem ? Where::Oversized : Where::Cells;
 }
 
-void CellGrid::Insert(std::uint32_t item, const Bounds& box) {
+void CellGrid::Insert(std::uint32_t item, const Bounds& box, std::uint8_t tag) {
   if (Contains(item)) {
+    records_[item].tag = tag;
     Move(item, box);
     return;
   }
   if (item >= records_.size()) records_.resize(item + 1);
   Record& rec = records_[item];
+  rec.tag = tag;
   rec.box = box;
   rec.range = RangeOf(box);
   rec.where = Placement(box, rec.range);
@@ -74,6 +76,12 @@ void CellGrid::Move(std::uint32_t item, const Bounds& box) {
   Where where = Placement(box, range);
   if (where == rec.where && (where == Where::Oversized || range == rec.range)) {
     rec.box = box;
+    if (where == Where::Cells) {
+      for (std::int32_t x = range.x0; x <= range.x1; ++x) {
+        for (std::int32_t z = range.z0; z <= range.z1; ++z)
+          UpdateInCell(Key(x, z), item);
+      }
+    }
     return;
   }
   Unfile(item);
@@ -120,14 +128,26 @@ void CellGrid::Unfile(std::uint32_t item) {
 
 std::uint32_t CellGrid::NewEntry(std::uint32_t item, std::uint32_t next) {
   ++liveEntries_;
+  const Record& rec = records_[item];
+  Entry entry{rec.box, item, next, rec.range.single()};
   if (freeEntries_ != kNone) {
     std::uint32_t e = freeEntries_;
     freeEntries_ = entries_[e].next;
-    entries_[e] = {item, next};
+    entries_[e] = entry;
     return e;
   }
-  entries_.push_back({item, next});
+  entries_.push_back(entry);
   return static_cast<std::uint32_t>(entries_.size() - 1);
+}
+
+void CellGrid::UpdateInCell(std::uint64_t key, std::uint32_t item) {
+  const Slot& slot = table_[Find(key)];
+  for (std::uint32_t e = slot.head; e != kNone; e = entries_[e].next) {
+    if (entries_[e].item == item) {
+      entries_[e].box = records_[item].box;
+      return;
+    }
+  }
 }
 
 // Chains are kept in descending item order, the order a rebuild in ascending order gives.
@@ -183,7 +203,7 @@ void CellGrid::CompactIfSparse() {
   std::vector<Record> kept = std::move(records_);
   Clear();
   for (std::uint32_t item = 0; item < kept.size(); ++item) {
-    if (kept[item].where != Where::Absent) Insert(item, kept[item].box);
+    if (kept[item].where != Where::Absent) Insert(item, kept[item].box, kept[item].tag);
   }
 }
 

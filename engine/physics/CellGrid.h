@@ -25,9 +25,9 @@ class CellGrid {
   float cellSize() const { return cellSize_; }
 
   void Clear();
-  // Files `box` as `item` (callers number their items densely from 0); an item already filed
-  // is moved instead.
-  void Insert(std::uint32_t item, const Bounds& box);
+  // Files `box` as `item` (callers number their items densely from 0) with a tag of the
+  // caller's; an item already filed is moved instead.
+  void Insert(std::uint32_t item, const Bounds& box, std::uint8_t tag = 0);
   void Remove(std::uint32_t item);
   // The item's new box; refiled only when it covers other cells than before.
   void Move(std::uint32_t item, const Bounds& box);
@@ -37,6 +37,7 @@ class CellGrid {
     return item < records_.size() && records_[item].where != Where::Absent;
   }
   std::size_t size() const { return count_; }
+  std::uint8_t tag(std::uint32_t item) const { return records_[item].tag; }
 
   // fn(item) once for every filed item whose box intersects `box`.
   template <class Fn>
@@ -49,20 +50,25 @@ class CellGrid {
     std::uint32_t head = kNone;  // first entry of the cell's chain
     bool occupied = false;       // cells stay in the table, maybe empty, until it is compacted
   };
+  // An item's place in one cell, with a copy of its box so a search reads only the chain.
   struct Entry {
+    Bounds box;
     std::uint32_t item;
     std::uint32_t next;
+    bool oneCell;  // the item covers this cell only, so no other cell reports it
   };
   struct CellRange {
     std::int32_t x0, x1, z0, z1;
     std::int64_t count() const { return std::int64_t(x1 - x0 + 1) * std::int64_t(z1 - z0 + 1); }
     bool operator==(const CellRange&) const = default;
+    bool single() const { return x0 == x1 && z0 == z1; }
   };
   enum class Where : std::uint8_t { Absent, Cells, Oversized };
   struct Record {
     Bounds box;
     CellRange range{};
     Where where = Where::Absent;
+    std::uint8_t tag = 0;
   };
 
   static constexpr float kCellLimit = 1 << 28;  // far enough for any scene, fits an int32
@@ -102,6 +108,7 @@ class CellGrid {
   void Unfile(std::uint32_t item);  // out of them
   void AddToCell(std::uint64_t key, std::uint32_t item);
   void RemoveFromCell(std::uint64_t key, std::uint32_t item);
+  void UpdateInCell(std::uint64_t key, std::uint32_t item);  // its entry takes its new box
   std::uint32_t NewEntry(std::uint32_t item, std::uint32_t next);
   void Grow();
   void CompactIfSparse();
@@ -127,12 +134,15 @@ void CellGrid::ForEachNear(const Bounds& box, Fn&& fn) const {
       if (rec.where == Where::Cells && box.Intersects(rec.box)) fn(item);
     }
   } else if (!table_.empty()) {
+    const bool oneCell = r.single();
     for (std::int32_t x = r.x0; x <= r.x1; ++x) {
       for (std::int32_t z = r.z0; z <= r.z1; ++z) {
         std::uint64_t key = Key(x, z);
         for (std::uint32_t e = Head(key); e != kNone; e = entries_[e].next) {
-          const Bounds& b = records_[entries_[e].item].box;
-          if (box.Intersects(b) && CornerKey(box, b) == key) fn(entries_[e].item);
+          const Entry& entry = entries_[e];
+          if (!box.Intersects(entry.box)) continue;
+          // Met in several cells only when both span several; reported from one of them.
+          if (oneCell || entry.oneCell || CornerKey(box, entry.box) == key) fn(entry.item);
         }
       }
     }

@@ -52,6 +52,7 @@ class Collider : public Component {
   static constexpr std::uint32_t kUnregistered = 0xffffffffu;
   std::uint32_t slot_ = kUnregistered;  // index in the physics world's body list
   bool inStatics_ = false;
+  bool moved_ = false;  // placed again since the physics world last searched its pairs
 };
 
 }  // namespace engine

@@ -20,8 +20,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::SetCellSize(float size) {
   dynamicGrid_.SetCellSize(size);  // refiles what it holds
-  staticTriggers_.SetCellSize(size);
-  staticSolids_.SetCellSize(size);
+  staticGrid_.SetCellSize(size);
   dirty_ = staticDirty_ = true;
 }
 
@@ -50,7 +49,8 @@ void PhysicsWorld::Detach(Collider& collider) {
   std::vector<Body>& list = collider.inStatics_ ? statics_ : dynamics_;
   std::size_t index = collider.slot_;
   if (index >= list.size() || list[index].collider != &collider) return;
-  if (list[index].moved) {
+  if (collider.moved_) {
+    collider.moved_ = false;
     auto it = std::find(moved_.begin(), moved_.end(), &collider);
     if (it != moved_.end()) {
       *it = moved_.back();
@@ -108,8 +108,8 @@ bool PhysicsWorld::RefreshIfChanged(Body& body) const {
 }
 
 void PhysicsWorld::MarkMoved(Body& body) {
-  if (body.moved) return;
-  body.moved = true;
+  if (body.collider->moved_) return;
+  body.collider->moved_ = true;
   moved_.push_back(body.collider);
 }
 
@@ -139,7 +139,6 @@ void PhysicsWorld::MoveBody(std::vector<Body>& from, std::size_t index, std::vec
   auto slot = static_cast<std::uint32_t>(to.size());
   body.collider->slot_ = slot;
   body.collider->inStatics_ = toStatics;
-  body.moved = false;
   to.push_back(body);
   if (!toStatics) dynamicGrid_.Insert(slot, body.box);
   MarkMoved(to.back());
@@ -168,13 +167,12 @@ void PhysicsWorld::Reclassify() {
 }
 
 void PhysicsWorld::RebuildStatics() {
-  staticTriggers_.Clear();
-  staticSolids_.Clear();
+  staticGrid_.Clear();
   for (std::size_t i = 0; i < statics_.size(); ++i) {
     Body& body = statics_[i];
     if (RefreshIfChanged(body)) MarkMoved(body);
-    CellGrid& grid = body.trigger ? staticTriggers_ : staticSolids_;
-    grid.Insert(static_cast<std::uint32_t>(i), body.box);
+    staticGrid_.Insert(static_cast<std::uint32_t>(i), body.box,
+                       body.trigger ? kTriggerTag : kSolidTag);
   }
   staticDirty_ = false;
 }
@@ -195,19 +193,20 @@ void PhysicsWorld::Consider(const Body& p, const Body& q, std::vector<TriggerPai
 // Every overlap of a moved body; a pair of two moved bodies is left to the older one's search.
 void PhysicsWorld::SearchPartners(const Body& p, std::vector<TriggerPair>& out) const {
   auto with = [&](const Body& q) {
-    if (q.moved && q.id < p.id) return;
+    if ((!p.trigger && !q.trigger) || (q.id < p.id && q.collider->moved_)) return;
     Consider(p, q, out);
   };
   dynamicGrid_.ForEachNear(p.box, [&](std::uint32_t i) { with(dynamics_[i]); });
-  staticTriggers_.ForEachNear(p.box, [&](std::uint32_t i) { with(statics_[i]); });
-  if (p.trigger) staticSolids_.ForEachNear(p.box, [&](std::uint32_t i) { with(statics_[i]); });
+  staticGrid_.ForEachNear(p.box, [&](std::uint32_t i) {
+    if (p.trigger || staticGrid_.tag(i) == kTriggerTag) with(statics_[i]);
+  });
 }
 
 // Pairs of bodies that kept their shapes still overlap; only moved bodies look for partners.
 void PhysicsWorld::FindPairs() {
   kept_.clear();
   for (const TriggerPair& p : pairs_) {
-    if (!BodyOf(*p.a).moved && !BodyOf(*p.b).moved) kept_.push_back(p);
+    if (!p.a->moved_ && !p.b->moved_) kept_.push_back(p);
   }
   found_.clear();
   for (Collider* c : moved_)
@@ -218,7 +217,7 @@ void PhysicsWorld::FindPairs() {
   std::merge(kept_.begin(), kept_.end(), found_.begin(), found_.end(), std::back_inserter(pairs_),
              byKey);
   for (Collider* c : moved_)
-    BodyOf(*c).moved = false;
+    c->moved_ = false;
   moved_.clear();
 }
 
@@ -239,8 +238,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& centre, floa
     if (ShapesOverlap(ball, b.shape)) found.emplace_back(b.id, b.collider);
   };
   dynamicGrid_.ForEachNear(area, [&](std::uint32_t i) { test(dynamics_[i]); });
-  staticTriggers_.ForEachNear(area, [&](std::uint32_t i) { test(statics_[i]); });
-  staticSolids_.ForEachNear(area, [&](std::uint32_t i) { test(statics_[i]); });
+  staticGrid_.ForEachNear(area, [&](std::uint32_t i) { test(statics_[i]); });
   std::sort(found.begin(), found.end());
   std::vector<Collider*> out;
   out.reserve(found.size());
@@ -257,7 +255,9 @@ void PhysicsWorld::SolidsNear(const Bounds& area, const Transform& ignore,
     out.push_back(b.shape);
   };
   dynamicGrid_.ForEachNear(area, [&](std::uint32_t i) { take(dynamics_[i]); });
-  staticSolids_.ForEachNear(area, [&](std::uint32_t i) { take(statics_[i]); });
+  staticGrid_.ForEachNear(area, [&](std::uint32_t i) {
+    if (staticGrid_.tag(i) == kSolidTag) take(statics_[i]);
+  });
 }
 
 }  // namespace engine

@@ -56,7 +56,6 @@ class PhysicsWorld : public WorldSystem {
     const SceneObject* object;
     std::uint32_t id;
     bool trigger;
-    bool moved = false;          // placed again since the last pair search
     std::uint32_t placedAt = 0;  // the transform's world version the shape was made from
     Collider::Dimensions dimensions;
     WorldShape shape;
@@ -84,10 +83,13 @@ class PhysicsWorld : public WorldSystem {
 
   World& world_;
   std::vector<Body> dynamics_, statics_;
-  CellGrid dynamicGrid_, staticTriggers_, staticSolids_;
+  // Static bodies are tagged trigger or solid, so a solid's search skips solids without looking.
+  static constexpr std::uint8_t kSolidTag = 0, kTriggerTag = 1;
+  CellGrid dynamicGrid_, staticGrid_;
   std::vector<TriggerPair> pairs_;  // overlapping at the last search, sorted by key
   std::vector<TriggerPair> kept_, found_;
-  std::vector<Collider*> moved_;  // bodies with `moved` set; unregistered ones leave the list
+  std::vector<Collider*>
+      moved_;  // placed again since the last pair search; unregistered ones leave
   TriggerContacts contacts_;
   std::optional<float> groundHeight_ = 0.0f;
   std::uint32_t nextId_ = 0;
