@@ -121,11 +121,22 @@ std::uint32_t Transform::worldVersion() const {
 
 glm::vec3 Transform::position() const {
   if (!parent_) return localPosition_;
-  return parent_->TransformPoint(localPosition_);
+  std::uint32_t version = worldVersion();
+  if (positionVersion_ != version) {
+    position_ = parent_->TransformPoint(localPosition_);
+    positionVersion_ = version;
+  }
+  return position_;
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (!parent_) return localRotation_;
+  std::uint32_t version = worldVersion();
+  if (rotationVersion_ != version) {
+    rotation_ = parent_->rotation() * localRotation_;
+    rotationVersion_ = version;
+  }
+  return rotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {

@@ -2,7 +2,8 @@
 // Position, rotation and scale of a scene object relative to its parent, and the object tree.
 // Children keep their order; iteration helpers copy the list so the tree may change meanwhile.
 // The world matrix is cached: a change marks the transform and its subtree dirty, and reading
-// rebuilds only what is dirty, so a collider or renderer that did not move costs nothing.
+// rebuilds only what is dirty, so a collider or renderer that did not move costs nothing. World
+// position and rotation are cached too, computed exactly as the parent chain gives them.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -90,6 +91,10 @@ class Transform : public RefTarget {
   mutable glm::mat4 world_{1.0f};
   mutable std::uint32_t worldVersion_ = 0;
   mutable bool worldDirty_ = true;
+  // Valid while their version equals worldVersion_ (and the transform is clean).
+  mutable glm::vec3 position_{0.0f};
+  mutable glm::quat rotation_{1, 0, 0, 0};
+  mutable std::uint32_t positionVersion_ = 0, rotationVersion_ = 0;
 };
 
 }  // namespace engine

@@ -222,8 +222,17 @@ void PhysicsWorld::FindPairs() {
 }
 
 void PhysicsWorld::Step() {
-  Sync();
-  FindPairs();
+  FrameTimer* timer = world_.frameTimer();
+  if (timer && pairsSlot_ < 0) {
+    pairsSlot_ = timer->SlotFor("PhysicsWorld.PreUpdate/pairs");
+    eventsSlot_ = timer->SlotFor("PhysicsWorld.PreUpdate/events");
+  }
+  {
+    TimedScope pairs(timer, pairsSlot_);
+    Sync();
+    FindPairs();
+  }
+  TimedScope events(timer, eventsSlot_);
   contacts_.Update(pairs_);
 }
 

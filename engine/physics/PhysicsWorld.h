@@ -94,6 +94,7 @@ class PhysicsWorld : public WorldSystem {
   std::optional<float> groundHeight_ = 0.0f;
   std::uint32_t nextId_ = 0;
   std::uint64_t syncedFrame_ = ~0ull;
+  int pairsSlot_ = -1, eventsSlot_ = -1;  // in the world's frame timer, once it times
   bool dirty_ = true;
   bool staticDirty_ = true;
 };

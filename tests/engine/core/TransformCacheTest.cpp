@@ -1,7 +1,9 @@
-// The cached world matrix must always equal the one the parent chain gives, bit for bit, after
-// any change anywhere in the tree; and its version must move exactly where the world moved.
+// The cached world matrix, position and rotation must always equal what the parent chain gives,
+// bit for bit, after any change anywhere in the tree; and the version must move exactly where
+// the world moved.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
@@ -19,6 +21,27 @@ glm::mat4 Reference(const Transform& t) {
   glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) *
                     glm::mat4_cast(t.localRotation()) * glm::scale(glm::mat4(1.0f), t.localScale());
   return t.parent() ? Reference(*t.parent()) * local : local;
+}
+
+// A point of `t`'s space in world space, level by level up the chain.
+glm::vec3 ReferencePoint(const Transform& t, const glm::vec3& local) {
+  glm::vec3 p = t.localRotation() * (local * t.localScale()) + t.localPosition();
+  return t.parent() ? ReferencePoint(*t.parent(), p) : p;
+}
+glm::vec3 ReferencePosition(const Transform& t) {
+  return t.parent() ? ReferencePoint(*t.parent(), t.localPosition()) : t.localPosition();
+}
+glm::quat ReferenceRotation(const Transform& t) {
+  return t.parent() ? ReferenceRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+
+// Cached matrix, position and rotation against the chain, bit for bit.
+void ExpectExact(const Transform& t, const std::string& what) {
+  EXPECT_EQ(t.localToWorldMatrix(), Reference(t)) << what;
+  glm::vec3 p = t.position(), q = ReferencePosition(t);
+  EXPECT_EQ(std::memcmp(&p, &q, sizeof p), 0) << what << " position";
+  glm::quat r = t.rotation(), u = ReferenceRotation(t);
+  EXPECT_EQ(std::memcmp(&r, &u, sizeof r), 0) << what << " rotation";
 }
 
 // root -> arm -> hand, root -> leg; `loose` stands alone.
@@ -60,14 +83,14 @@ TEST_P(TransformCacheTest, RebuildsExactlyWhatMoved) {
   Tree tree(world);
   std::map<std::string, std::uint32_t> before;
   for (auto& [name, t] : tree.all()) {
-    ASSERT_EQ(t->localToWorldMatrix(), Reference(*t)) << name;
+    ExpectExact(*t, name);
     before[name] = t->worldVersion();
   }
   GetParam().change(tree);
   // Read leaves first: a child must not rely on its parent having been read.
   for (const char* name : {"hand", "leg", "arm", "root", "loose"}) {
     Transform& t = *tree.all()[name];
-    EXPECT_EQ(t.localToWorldMatrix(), Reference(t)) << name;
+    ExpectExact(t, name);
     EXPECT_EQ(t.worldVersion() != before[name], GetParam().moved.count(name) == 1) << name;
   }
 }
@@ -153,12 +176,13 @@ TEST(TransformCache, InterleavedReadsAndWritesStayExact) {
   World world;
   Tree tree(world);
   for (int i = 0; i < 20; ++i) {
-    tree.hand.localToWorldMatrix();
+    tree.hand.position();
     tree.root.SetLocalPosition({float(i), 0, 0});
-    EXPECT_EQ(tree.hand.localToWorldMatrix(), Reference(tree.hand)) << i;
+    ExpectExact(tree.hand, "hand " + std::to_string(i));
     tree.arm.SetLocalEulerAngles({0, float(10 * i), 0});
-    EXPECT_EQ(tree.leg.localToWorldMatrix(), Reference(tree.leg)) << i;
-    EXPECT_EQ(tree.hand.localToWorldMatrix(), Reference(tree.hand)) << i;
+    tree.hand.rotation();
+    ExpectExact(tree.leg, "leg " + std::to_string(i));
+    ExpectExact(tree.hand, "hand " + std::to_string(i));
   }
 }
 
@@ -172,7 +196,7 @@ TEST(TransformCache, ChildTakenOffADestroyedParentFollowsItsNewOne) {
   world.Destroy(&tree.arm.gameObject());
   world.Step();
   tree.loose.SetLocalPosition({0, 0, -8});
-  EXPECT_EQ(tree.hand.localToWorldMatrix(), Reference(tree.hand));
+  ExpectExact(tree.hand, "hand");
 }
 
 }  // namespace
