@@ -76,12 +76,8 @@ void CellGrid::Move(std::uint32_t item, const Bounds& box) {
   Where where = Placement(box, range);
   if (where == rec.where && (where == Where::Oversized || range == rec.range)) {
     rec.box = box;
-    if (where == Where::Cells) {
-      for (std::int32_t x = range.x0; x <= range.x1; ++x) {
-        for (std::int32_t z = range.z0; z <= range.z1; ++z)
-          UpdateInCell(Key(x, z), item);
-      }
-    }
+    for (std::uint8_t i = 0; i < rec.entryCount; ++i)
+      entries_[rec.entries[i]].box = box;
     return;
   }
   Unfile(item);
@@ -102,14 +98,17 @@ void CellGrid::Renumber(std::uint32_t from, std::uint32_t to) {
 }
 
 void CellGrid::File(std::uint32_t item) {
-  const Record& rec = records_[item];
+  Record& rec = records_[item];
+  rec.entryCount = 0;
   if (rec.where == Where::Oversized) {
     oversized_.insert(std::lower_bound(oversized_.begin(), oversized_.end(), item), item);
     return;
   }
   for (std::int32_t x = rec.range.x0; x <= rec.range.x1; ++x) {
-    for (std::int32_t z = rec.range.z0; z <= rec.range.z1; ++z)
-      AddToCell(Key(x, z), item);
+    for (std::int32_t z = rec.range.z0; z <= rec.range.z1; ++z) {
+      std::uint32_t e = AddToCell(Key(x, z), item);
+      records_[item].entries[records_[item].entryCount++] = e;
+    }
   }
 }
 
@@ -140,18 +139,8 @@ std::uint32_t CellGrid::NewEntry(std::uint32_t item, std::uint32_t next) {
   return static_cast<std::uint32_t>(entries_.size() - 1);
 }
 
-void CellGrid::UpdateInCell(std::uint64_t key, std::uint32_t item) {
-  const Slot& slot = table_[Find(key)];
-  for (std::uint32_t e = slot.head; e != kNone; e = entries_[e].next) {
-    if (entries_[e].item == item) {
-      entries_[e].box = records_[item].box;
-      return;
-    }
-  }
-}
-
 // Chains are kept in descending item order, the order a rebuild in ascending order gives.
-void CellGrid::AddToCell(std::uint64_t key, std::uint32_t item) {
+std::uint32_t CellGrid::AddToCell(std::uint64_t key, std::uint32_t item) {
   if (table_.empty() || (used_.size() + 1) * 2 > table_.size()) Grow();
   std::size_t i = Find(key);
   Slot& slot = table_[i];
@@ -167,6 +156,7 @@ void CellGrid::AddToCell(std::uint64_t key, std::uint32_t item) {
   }
   std::uint32_t e = NewEntry(item, next);
   (previous == kNone ? slot.head : entries_[previous].next) = e;
+  return e;
 }
 
 void CellGrid::RemoveFromCell(std::uint64_t key, std::uint32_t item) {

@@ -7,6 +7,7 @@
 // are reproducible: cells in x then z order, within a cell the highest number first, then the
 // oversized items in ascending order.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -69,6 +70,8 @@ class CellGrid {
     CellRange range{};
     Where where = Where::Absent;
     std::uint8_t tag = 0;
+    std::uint8_t entryCount = 0;
+    std::array<std::uint32_t, kMaxCellsPerItem> entries{};  // its entry in each of its cells
   };
 
   static constexpr float kCellLimit = 1 << 28;  // far enough for any scene, fits an int32
@@ -106,9 +109,8 @@ class CellGrid {
   Where Placement(const Bounds& box, const CellRange& range) const;
   void File(std::uint32_t item);    // into the cells or the oversized list, by its record
   void Unfile(std::uint32_t item);  // out of them
-  void AddToCell(std::uint64_t key, std::uint32_t item);
+  std::uint32_t AddToCell(std::uint64_t key, std::uint32_t item);  // the entry made
   void RemoveFromCell(std::uint64_t key, std::uint32_t item);
-  void UpdateInCell(std::uint64_t key, std::uint32_t item);  // its entry takes its new box
   std::uint32_t NewEntry(std::uint32_t item, std::uint32_t next);
   void Grow();
   void CompactIfSparse();
