@@ -6,7 +6,10 @@
 // nothing beyond the broadphase. Per-step time should grow linearly with the collider count.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <random>
 
 #include "engine/core/World.h"
@@ -141,14 +144,23 @@ struct StillTown {
   std::vector<float> headings;
 };
 
+// Microseconds per step of each town size, for the budget line printed at the end.
+std::map<int, double>& StepUs() {
+  static std::map<int, double> figures;
+  return figures;
+}
+
 void BM_TenPercentMoving(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   StillTown town(count);
   PhysicsWorld& physics = *town.world.Get<PhysicsWorld>();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     town.Walk();
     physics.Step();
   }
+  const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+  StepUs()[count] = took.count() / static_cast<double>(state.iterations());
   state.SetComplexityN(count);
   state.counters["colliders"] = static_cast<double>(physics.colliderCount());
   state.counters["moving"] = static_cast<double>(town.walkers.size());
@@ -167,6 +179,26 @@ BENCHMARK(BM_TenPercentMoving)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 
+void PrintBudget() {
+  const auto& figures = StepUs();
+  if (figures.empty()) return;
+  std::printf("\nBM_TenPercentMoving, per collider:");
+  for (const auto& [count, us] : figures)
+    std::printf("  %d: %.1f ns", count, 1e3 * us / count);
+  std::printf("\n");
+  if (auto it = figures.find(2000); it != figures.end()) {
+    std::printf("Budget: 2,000 colliders with 10%% moving <= 100 us per step: %.1f us, %s\n",
+                it->second, it->second <= 100 ? "met" : "NOT met");
+  }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  PrintBudget();
+  benchmark::Shutdown();
+  return 0;
+}
