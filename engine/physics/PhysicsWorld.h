@@ -88,8 +88,8 @@ class PhysicsWorld : public WorldSystem {
   CellGrid dynamicGrid_, staticGrid_;
   std::vector<TriggerPair> pairs_;  // overlapping at the last search, sorted by key
   std::vector<TriggerPair> kept_, found_;
-  std::vector<Collider*>
-      moved_;  // placed again since the last pair search; unregistered ones leave
+  // Placed again since the last pair search (unregistered ones leave the list).
+  std::vector<Collider*> moved_;
   TriggerContacts contacts_;
   std::optional<float> groundHeight_ = 0.0f;
   std::uint32_t nextId_ = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // The open trigger contacts and the delivery of Enter, Stay and Exit to every component of both
-// objects. Delivery survives callbacks that destroy, deactivate or disable things: events hold
-// weak handles, and each call first checks that its contact is still open. A component that was
-// told Enter is told Exit exactly once, however the contact ends.
+// objects. Delivery survives callbacks that destroy, deactivate or disable things: each Enter or
+// Stay call first checks that its contact is still open (an open contact's colliders are
+// registered, so alive), and an ended contact keeps weak handles to both sides until its Exit is
+// told. A component that was told Enter is told Exit exactly once, however the contact ends.
 #include <cstdint>
 #include <vector>
 
