@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -244,6 +245,13 @@ void BM_GameTown(benchmark::State& state, const TownPlan& plan) {
     std::fprintf(stderr, "%s: warned in steady play: %s\n", plan.name.c_str(), line.c_str());
 }
 
+// The program this build made; ORCHARD_BINARY in the environment runs another (an older build,
+// to compare).
+std::string OrchardBinary() {
+  const char* other = std::getenv("ORCHARD_BINARY");
+  return other && *other ? other : ORCHARD_BINARY;
+}
+
 // The full first town as the `orchard` program plays it headless for an hour of game time.
 void BM_HeadlessHour(benchmark::State& state) {
   engine::testing::TempFolder folder;
@@ -260,7 +268,7 @@ void BM_HeadlessHour(benchmark::State& state) {
     std::filesystem::remove_all(folder.path());
     std::filesystem::create_directories(folder.path());
     files = PrepareTown(FullFirstTown(), folder.path(), failure);
-    const HeadlessRun run = RunOrchardHeadless(ORCHARD_BINARY, *files, kHeadlessSeconds);
+    const HeadlessRun run = RunOrchardHeadless(OrchardBinary(), *files, kHeadlessSeconds);
     if (!run.failure.empty()) {
       result.failure = run.failure;
       state.SkipWithError(run.failure.c_str());
