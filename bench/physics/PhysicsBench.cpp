@@ -3,7 +3,8 @@
 // actors with a solid body and a trigger each, all walking every step. BM_TenPercentMoving:
 // the budget's town, where a tenth of the colliders move each step and the rest stand still,
 // half of them on objects not marked static (facility parts, resting actors), which cost
-// nothing beyond the broadphase. Per-step time should grow linearly with the collider count.
+// nothing beyond the broadphase. BM_AtRest: that town with nobody walking. Per-step time should
+// grow linearly with the collider count.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -178,6 +179,23 @@ BENCHMARK(BM_TenPercentMoving)
     ->Arg(8000)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
+
+// The same town with nobody walking: what colliders at rest cost (a look at each, and the Stay
+// events of the contacts that stay open).
+void BM_AtRest(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  StillTown town(count);
+  PhysicsWorld& physics = *town.world.Get<PhysicsWorld>();
+  for (auto _ : state)
+    physics.Step();
+  state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+  state.counters["contacts"] = static_cast<double>(physics.contactCount());
+  state.counters["ns_per_collider"] = benchmark::Counter(
+      static_cast<double>(physics.colliderCount()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_AtRest)->Arg(250)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 void PrintBudget() {
   const auto& figures = StepUs();
