@@ -117,6 +117,8 @@ struct Measurement {
   std::vector<double> stepMs;     // every frame
   std::vector<double> untimedMs;  // the frames the frame timer was off
   FrameSplit split;               // the frames it was on
+  // Each frame's CPU time and allocations, to tell what the slowest frames do.
+  std::vector<std::pair<double, long>> cpuMsAndAllocations;
   double mostCpuMs = 0;
   long allocations = 0, framesAllocating = 0, mostInAFrame = 0;
   int cash = 0;  // paid at the counter during the run
@@ -125,6 +127,7 @@ struct Measurement {
 
 void Measure(benchmark::State& state, GameTown& town, Measurement& m) {
   m.stepMs.reserve(static_cast<std::size_t>(state.max_iterations));
+  m.cpuMsAndAllocations.reserve(static_cast<std::size_t>(state.max_iterations));
   m.untimedMs.reserve(static_cast<std::size_t>(state.max_iterations));
   const int cashBefore = town.CashAtCounter();
   long frame = 0;
@@ -148,6 +151,7 @@ void Measure(benchmark::State& state, GameTown& town, Measurement& m) {
     }
     m.allocations += made;
     m.framesAllocating += made > 0;
+    m.cpuMsAndAllocations.emplace_back(cpuMs, made);
     m.mostInAFrame = std::max(m.mostInAFrame, made);
     m.census.Count(town, static_cast<long>(m.stepMs.size()));
   }
@@ -160,7 +164,12 @@ struct TownResult {
   std::string name;
   double p50Ms = 0, p99Ms = 0, maxMs = 0, maxCpuMs = 0;
   FrameSplit split;
+  // The frames that took the most CPU time: their mean CPU time and allocations, and the
+  // allocations of all frames, for comparison.
+  double slowestCpuUs = 0, slowestAllocations = 0, allocationsPerFrame = 0;
 };
+
+constexpr std::size_t kSlowestFrames = 20;
 std::vector<TownResult>& Results() {
   static std::vector<TownResult> results;
   return results;
@@ -188,7 +197,18 @@ void Report(benchmark::State& state, const TownPlan& plan, GameTown& town, const
   c["p50_ms"] = p50;
   c["p99_ms"] = Percentile(m.untimedMs, 0.99);
   c["max_ms"] = *std::max_element(m.stepMs.begin(), m.stepMs.end());
-  Results().push_back({plan.name, p50, c["p99_ms"], c["max_ms"], m.mostCpuMs, m.split});
+  TownResult result{plan.name, p50, c["p99_ms"], c["max_ms"], m.mostCpuMs, m.split};
+  auto byCpu = m.cpuMsAndAllocations;
+  const std::size_t slowest = std::min(kSlowestFrames, byCpu.size());
+  std::partial_sort(byCpu.begin(), byCpu.begin() + static_cast<std::ptrdiff_t>(slowest),
+                    byCpu.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (std::size_t i = 0; i < slowest; ++i) {
+    result.slowestCpuUs += 1e3 * byCpu[i].first / static_cast<double>(slowest);
+    result.slowestAllocations +=
+        static_cast<double>(byCpu[i].second) / static_cast<double>(slowest);
+  }
+  result.allocationsPerFrame = static_cast<double>(m.allocations) / static_cast<double>(frames);
+  Results().push_back(std::move(result));
   c["max_cpu_ms"] = m.mostCpuMs;
   c["allocs/frame"] = static_cast<double>(m.allocations) / static_cast<double>(frames);
   c["alloc_frames%"] = Share(m.framesAllocating, frames);
@@ -290,6 +310,10 @@ void PrintSummary() {
     std::printf("\n%s: step p50 %.1f us, p99 %.1f us, max %.3f ms (wall), %.3f ms (CPU)\n",
                 r.name.c_str(), 1e3 * r.p50Ms, 1e3 * r.p99Ms, r.maxMs, r.maxCpuMs);
     r.split.Print(stdout);
+    std::printf(
+        "  the %zu frames that took the most CPU time: %.1f us and %.1f allocations each "
+        "on average (all frames: %.2f allocations)\n",
+        kSlowestFrames, r.slowestCpuUs, r.slowestAllocations, r.allocationsPerFrame);
   }
   std::printf("\nBudgets\n");
   for (const TownResult& r : Results()) {
