@@ -18,28 +18,53 @@ namespace {
 
 constexpr float kWalking = 0.1f;  // metres per second above which an agent counts as walking
 
+// Writes the purchases, the cashier and the hires into the store the game then opens.
+bool SeedStore(const std::filesystem::path& dataDir, const TownScene& scene, int workers,
+               std::string& failure) {
+  engine::PrefsSettings settings;
+  settings.dataDir = dataDir;
+  engine::Prefs prefs(settings);
+  for (const std::string& key : scene.propertyKeys)
+    prefs.SetInt(scene.townKey + key, 1);
+  prefs.SetInt(scene.townKey + "Cashier", 1);
+  prefs.SetInt(scene.townKey + "Workers", workers);
+  prefs.Save();
+  if (prefs.GetInt(scene.townKey + "Workers") != workers) {
+    failure = "the store in " + settings.dataDir.string() + " did not keep the hires";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string Assets() {
   const char* src = std::getenv("ORCHARD_SOURCE_DIR");
   return std::string(src ? src : ORCHARD_BENCH_SOURCE_DIR) + "/assets";
 }
 
-}  // namespace
+std::optional<TownFiles> PrepareTown(const TownPlan& plan, const std::filesystem::path& folder,
+                                     std::string& failure) {
+  const std::string scenePath = Assets() + "/scenes/game.json";
+  auto scene = MakeTownScene(scenePath, plan, failure);
+  if (!scene) return std::nullopt;
+  TownFiles files{scenePath, (folder / "data").string()};
+  if (!SeedStore(files.dataDir, *scene, plan.workers, failure)) return std::nullopt;
+  if (plan.scale > 1 || plan.releaseEvery) {  // else the scene file as it stands
+    files.scene = (folder / ("town" + plan.name + ".json")).string();
+    std::ofstream(files.scene) << scene->text;
+  }
+  return files;
+}
 
 GameTown::GameTown(const TownPlan& plan) {
   engine::Log::SetEcho(false);
-  const std::string scenePath = Assets() + "/scenes/game.json";
-  auto scene = MakeTownScene(scenePath, plan, failure_);
-  if (!scene) return;
-  if (!SeedStore(scene->propertyKeys, scene->townKey, plan.workers)) return;
-
+  auto files = PrepareTown(plan, data_.path(), failure_);
+  if (!files) return;
   app::Options options;
   options.headless = true;
-  options.dataDir = (data_ / "data").string();
-  options.scene = scenePath;
-  if (plan.scale > 1 || plan.releaseEvery) {  // else the scene file as it stands
-    options.scene = (data_ / ("town" + plan.name + ".json")).string();
-    std::ofstream(options.scene) << scene->text;
-  }
+  options.dataDir = files->dataDir;
+  options.scene = files->scene;
   game_ = std::make_unique<app::Game>(options, Assets(), out_);
   if (game_->Boot().has_value()) {
     failure_ = "the game did not boot on " + options.scene;
@@ -55,24 +80,6 @@ GameTown::GameTown(const TownPlan& plan) {
 GameTown::~GameTown() {
   game_.reset();
   engine::Log::SetEcho(true);
-}
-
-// Writes the purchases, the cashier and the hires into the store the game then opens.
-bool GameTown::SeedStore(const std::vector<std::string>& propertyKeys, const std::string& townKey,
-                         int workers) {
-  engine::PrefsSettings settings;
-  settings.dataDir = data_ / "data";
-  engine::Prefs prefs(settings);
-  for (const std::string& key : propertyKeys)
-    prefs.SetInt(townKey + key, 1);
-  prefs.SetInt(townKey + "Cashier", 1);
-  prefs.SetInt(townKey + "Workers", workers);
-  prefs.Save();
-  if (prefs.GetInt(townKey + "Workers") != workers) {
-    failure_ = "the store in " + settings.dataDir.string() + " did not keep the hires";
-    return false;
-  }
-  return true;
 }
 
 bool GameTown::FillWithCustomers(double limit) {

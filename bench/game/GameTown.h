@@ -2,7 +2,9 @@
 // The game booted headless as `orchard` boots it (app::Game), on a data folder of its own whose
 // store already holds every facility of the first town, its cashier and the plan's workers, so
 // the town starts fully bought. Steps on the fixed 1/60 s clock and counts its population.
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +19,17 @@ class Factory;
 class Worker;
 
 namespace townbench {
+
+// The files a plan's town runs on: the scene (the shipped one, or the plan's variant written
+// into the folder) and a data folder whose store holds the purchases, cashier and hires.
+struct TownFiles {
+  std::string scene;
+  std::string dataDir;
+};
+std::optional<TownFiles> PrepareTown(const TownPlan& plan, const std::filesystem::path& folder,
+                                     std::string& failure);
+// The assets folder of the source tree.
+std::string Assets();
 
 class GameTown {
  public:
@@ -51,9 +64,6 @@ class GameTown {
   int CashAtCounter();
 
  private:
-  bool SeedStore(const std::vector<std::string>& propertyKeys, const std::string& townKey,
-                 int workers);
-
   engine::testing::TempFolder data_;
   std::ostringstream out_;
   std::unique_ptr<app::Game> game_;

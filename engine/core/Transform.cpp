@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -42,6 +43,13 @@ glm::vec3 ToEuler(const glm::quat& q) {
   return {Wrap360(d.x), Wrap360(d.y), Wrap360(d.z)};
 }
 
+// Bit for bit, so that writing a value the transform already holds changes nothing at all (and
+// +0 and -0, which compare equal, still count as a change).
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
 }  // namespace
 
 glm::quat QuatFromEuler(const glm::vec3& degrees) {
@@ -54,8 +62,30 @@ glm::vec3 EulerFromQuat(const glm::quat& rotation) {
 glm::vec3 Transform::localEulerAngles() const {
   return ToEuler(localRotation_);
 }
+void Transform::SetLocalPosition(const glm::vec3& p) {
+  if (SameBits(p, localPosition_)) return;
+  localPosition_ = p;
+  MarkWorldDirty();
+}
+
+void Transform::SetLocalRotation(const glm::quat& r) {
+  glm::quat unit = glm::normalize(r);
+  if (SameBits(unit, localRotation_)) return;
+  localRotation_ = unit;
+  MarkWorldDirty();
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+  if (SameBits(s, localScale_)) return;
+  localScale_ = s;
+  MarkWorldDirty();
+}
+
 void Transform::SetLocalEulerAngles(const glm::vec3& d) {
-  localRotation_ = FromEuler(d);
+  glm::quat r = FromEuler(d);
+  if (SameBits(r, localRotation_)) return;
+  localRotation_ = r;
+  MarkWorldDirty();
 }
 glm::vec3 Transform::eulerAngles() const {
   return ToEuler(rotation());
@@ -64,19 +94,49 @@ void Transform::SetEulerAngles(const glm::vec3& d) {
   SetRotation(FromEuler(d));
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
+void Transform::MarkWorldDirty() {
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  for (Transform* child : children_)
+    child->MarkWorldDirty();
+}
+
+void Transform::RebuildWorld() const {
   glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
                     glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  worldDirty_ = false;
+  ++worldVersion_;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  if (worldDirty_) RebuildWorld();
+  return world_;
+}
+
+std::uint32_t Transform::worldVersion() const {
+  if (worldDirty_) RebuildWorld();
+  return worldVersion_;
 }
 
 glm::vec3 Transform::position() const {
   if (!parent_) return localPosition_;
-  return parent_->TransformPoint(localPosition_);
+  std::uint32_t version = worldVersion();
+  if (positionVersion_ != version) {
+    position_ = parent_->TransformPoint(localPosition_);
+    positionVersion_ = version;
+  }
+  return position_;
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (!parent_) return localRotation_;
+  std::uint32_t version = worldVersion();
+  if (rotationVersion_ != version) {
+    rotation_ = parent_->rotation() * localRotation_;
+    rotationVersion_ = version;
+  }
+  return rotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -97,11 +157,11 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(const glm::quat& r) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * r : r);
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
@@ -115,7 +175,7 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
-  localRotation_ = glm::normalize(localRotation_ * FromEuler(eulerDegrees));
+  SetLocalRotation(localRotation_ * FromEuler(eulerDegrees));
 }
 
 Transform& Transform::root() {
@@ -130,6 +190,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
+  MarkWorldDirty();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -144,12 +205,13 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   DetachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  MarkWorldDirty();
   if (keepWorld) {
     SetPosition(pos);
     SetRotation(rot);
     glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
     auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
-    localScale_ = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
+    SetLocalScale({safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)});
   }
   owner_.OnParentChanged(wasActive);
 }

@@ -1,6 +1,10 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the object tree.
 // Children keep their order; iteration helpers copy the list so the tree may change meanwhile.
+// The world matrix is cached: a change marks the transform and its subtree dirty, and reading
+// rebuilds only what is dirty, so a collider or renderer that did not move costs nothing. World
+// position and rotation are cached too, computed exactly as the parent chain gives them.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -25,9 +29,9 @@ class Transform : public RefTarget {
   glm::vec3 localPosition() const { return localPosition_; }
   glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const glm::vec3& p);
+  void SetLocalRotation(const glm::quat& r);
+  void SetLocalScale(const glm::vec3& s);
   // Euler angles in degrees, applied in the order Z, X, Y like the editor shows them.
   glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -44,7 +48,11 @@ class Transform : public RefTarget {
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
+  // Cached; not to be read from another thread while the main thread moves things.
   glm::mat4 localToWorldMatrix() const;
+  // Changes whenever the world matrix was rebuilt after a change of this transform or of an
+  // ancestor: a reader that kept the value knows its copy of the placement is still good.
+  std::uint32_t worldVersion() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
   glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
@@ -70,6 +78,9 @@ class Transform : public RefTarget {
  private:
   friend class World;
   void DetachFromParent();
+  // Invariant: a dirty transform's whole subtree is dirty (a clean one has clean ancestors).
+  void MarkWorldDirty();
+  void RebuildWorld() const;
 
   SceneObject& owner_;
   Transform* parent_ = nullptr;
@@ -77,6 +88,13 @@ class Transform : public RefTarget {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1.0f};
+  mutable glm::mat4 world_{1.0f};
+  mutable std::uint32_t worldVersion_ = 0;
+  mutable bool worldDirty_ = true;
+  // Valid while their version equals worldVersion_ (and the transform is clean).
+  mutable glm::vec3 position_{0.0f};
+  mutable glm::quat rotation_{1, 0, 0, 0};
+  mutable std::uint32_t positionVersion_ = 0, rotationVersion_ = 0;
 };
 
 }  // namespace engine

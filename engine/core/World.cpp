@@ -1,6 +1,10 @@
 #include "engine/core/World.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -24,21 +28,79 @@ World::~World() {
 void World::Step(double delta) {
   MergeNewSystems();
   inFrame_ = true;
+  if (timing_) timer_->StartFrame();
   time_.Advance(delta);
-  mainThread_.Drain();
-  RunStarts();
-  ForEachSystem([](WorldSystem& s) { s.PreUpdate(); });
-  RunUpdates(updaters_, false);
-  RunInvokes();
-  routines_.RunFrame();
-  ForEachSystem([](WorldSystem& s) { s.PostUpdate(); });
-  RunUpdates(lateUpdaters_, true);
-  routines_.RunEndOfFrame();
-  ForEachSystem([](WorldSystem& s) { s.EndOfFrame(); });
-  RunDestroys();
-  ForEachSystem([](WorldSystem& s) { s.FrameEnd(); });
+  Timed(kQueue, [&] { mainThread_.Drain(); });
+  Timed(kStarts, [&] { RunStarts(); });
+  RunSystems(kPreUpdate);
+  Timed(kUpdate, [&] { RunUpdates(updaters_, false); });
+  Timed(kInvokes, [&] { RunInvokes(); });
+  Timed(kRoutines, [&] { routines_.RunFrame(); });
+  RunSystems(kPostUpdate);
+  Timed(kLateUpdate, [&] { RunUpdates(lateUpdaters_, true); });
+  Timed(kEndRoutines, [&] { routines_.RunEndOfFrame(); });
+  RunSystems(kEndOfFrame);
+  Timed(kDestroys, [&] { RunDestroys(); });
+  RunSystems(kFrameEnd);
   inFrame_ = false;
   MergeNewSystems();
+}
+
+void World::RunSystems(Hook hook) {
+  for (std::size_t i = 0; i < systems_.size(); ++i) {
+    WorldSystem& s = *systems_[i];
+    TimedScope scope(timing_ ? timer_.get() : nullptr, timing_ ? systemSlots_[i][hook] : 0);
+    switch (hook) {
+      case kPreUpdate:
+        s.PreUpdate();
+        break;
+      case kPostUpdate:
+        s.PostUpdate();
+        break;
+      case kEndOfFrame:
+        s.EndOfFrame();
+        break;
+      case kFrameEnd:
+      case kHooks:
+        s.FrameEnd();
+        break;
+    }
+  }
+}
+
+void World::SetFrameTiming(bool on) {
+  if (on && !timer_) {
+    timer_ = std::make_unique<FrameTimer>();
+    static constexpr const char* kPhaseNames[kPhases] = {
+        "MainThreadQueue",    "Start",  "Update", "Invoke", "Routines", "LateUpdate",
+        "EndOfFrameRoutines", "Destroy"};
+    for (int i = 0; i < kPhases; ++i)
+      phaseSlots_[static_cast<std::size_t>(i)] = timer_->SlotFor(kPhaseNames[i]);
+    NameSystemSlots();  // from here on kept up to date as systems join
+  }
+  timing_ = on;
+}
+
+// "engine::PhysicsWorld" -> "PhysicsWorld.PreUpdate", ... for every system, in systems_ order.
+void World::NameSystemSlots() {
+  static constexpr const char* kHookNames[kHooks] = {"PreUpdate", "PostUpdate", "EndOfFrame",
+                                                     "FrameEnd"};
+  systemSlots_.clear();
+  for (const auto& system : systems_) {
+    const WorldSystem& s = *system;
+    const char* mangled = typeid(s).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);  // NOLINT(cppcoreguidelines-no-malloc): the demangler's own buffer
+    if (std::size_t colons = name.rfind("::"); colons != std::string::npos) {
+      name = name.substr(colons + 2);
+    }
+    std::array<int, kHooks> slots{};
+    for (int h = 0; h < kHooks; ++h)
+      slots[static_cast<std::size_t>(h)] = timer_->SlotFor(name + "." + kHookNames[h]);
+    systemSlots_.push_back(slots);
+  }
 }
 
 void World::StepFrames(int frames, double delta) {
@@ -446,6 +508,7 @@ void World::MergeNewSystems() {
   newSystems_.clear();
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a->order() < b->order(); });
+  if (timer_) NameSystemSlots();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Owns the scene objects of a running game and runs the frame: Start, PreUpdate systems, Update,
 // invokes, routines, PostUpdate systems, LateUpdate, end-of-frame, destruction, FrameEnd systems.
 // The order is the contract written in docs/engine.md.
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Arg.h"
+#include "engine/core/FrameTimer.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
@@ -39,6 +41,14 @@ class World {
   void StepFrames(int frames, double delta = Time::kDefaultStep);
   // Steps until `seconds` of game time have passed (at least one frame).
   void StepSeconds(double seconds, double delta = Time::kDefaultStep);
+
+  // Times every phase of the frame and every system's hook while on (off by default). The
+  // slots are "Update", "Routines", ..., and "<System>.<Hook>" ("PhysicsWorld.PreUpdate").
+  void SetFrameTiming(bool on);
+  // The timer while timing is on, else none; systems time their own parts through it.
+  FrameTimer* frameTimer() const { return timing_ ? timer_.get() : nullptr; }
+  // What was timed so far (none before timing was first switched on).
+  const FrameTimer* frameTimings() const { return timer_.get(); }
 
   // ---- objects ----
   SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -151,6 +161,35 @@ class World {
       f(*systems_[i]);
   }
   std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
+
+  enum Hook { kPreUpdate, kPostUpdate, kEndOfFrame, kFrameEnd, kHooks };
+  enum PhaseSlot {
+    kQueue,
+    kStarts,
+    kUpdate,
+    kInvokes,
+    kRoutines,
+    kLateUpdate,
+    kEndRoutines,
+    kDestroys,
+    kPhases
+  };
+  void RunSystems(Hook hook);
+  void NameSystemSlots();
+  template <class F>
+  void Timed(PhaseSlot phase, F&& f) {
+    if (!timing_) {
+      f();
+      return;
+    }
+    TimedScope scope(timer_.get(), phaseSlots_[phase]);
+    f();
+  }
+  std::unique_ptr<FrameTimer> timer_;
+  bool timing_ = false;
+  std::array<int, kPhases> phaseSlots_{};
+  std::vector<std::array<int, kHooks>> systemSlots_;  // parallel to systems_ while timing
+
   bool paused_ = false;
   bool inFrame_ = false;
   bool notifying_ = false;

@@ -16,6 +16,9 @@ class CapsuleCollider : public Collider {
 
   WorldShape ComputeWorldShape() const override;
   std::string CheckDimensions() const override;
+  Dimensions dimensions() const override {
+    return {center, glm::vec4(radius, height, static_cast<float>(direction), 0.0f)};
+  }
 };
 
 // Scene files give the axis as 0, 1, 2 or "X", "Y", "Z"; anything else is an error.

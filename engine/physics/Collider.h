@@ -26,6 +26,15 @@ class Collider : public Component {
   // What is wrong with the configured dimensions (empty when they are fine).
   virtual std::string CheckDimensions() const = 0;
 
+  // The configured volume in the object's frame, whatever its kind; the physics world places
+  // the collider again only when this or the object's world transform changed.
+  struct Dimensions {
+    glm::vec3 center{0.0f};
+    glm::vec4 extent{0.0f};
+    bool operator==(const Dimensions&) const = default;
+  };
+  virtual Dimensions dimensions() const = 0;
+
   void OnEnable() final;
   void OnDisable() final;
 
@@ -43,6 +52,7 @@ class Collider : public Component {
   static constexpr std::uint32_t kUnregistered = 0xffffffffu;
   std::uint32_t slot_ = kUnregistered;  // index in the physics world's body list
   bool inStatics_ = false;
+  bool moved_ = false;  // placed again since the physics world last searched its pairs
 };
 
 }  // namespace engine

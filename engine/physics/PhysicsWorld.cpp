@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -18,9 +19,8 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::SetCellSize(float size) {
-  dynamicGrid_.SetCellSize(size);
-  staticTriggers_.SetCellSize(size);
-  staticSolids_.SetCellSize(size);
+  dynamicGrid_.SetCellSize(size);  // refiles what it holds
+  staticGrid_.SetCellSize(size);
   dirty_ = staticDirty_ = true;
 }
 
@@ -33,11 +33,14 @@ void PhysicsWorld::Register(Collider& collider) {
   }
   bool isStatic = collider.gameObject().isStatic();
   std::vector<Body>& list = isStatic ? statics_ : dynamics_;
-  Body body{&collider, &collider.gameObject(), nextId_++, collider.isTrigger, {}, {}};
+  Body body{&collider, &collider.gameObject(), nextId_++, collider.isTrigger};
   Refresh(body);
-  collider.slot_ = static_cast<std::uint32_t>(list.size());
+  auto index = static_cast<std::uint32_t>(list.size());
+  collider.slot_ = index;
   collider.inStatics_ = isStatic;
   list.push_back(body);
+  if (!isStatic) dynamicGrid_.Insert(index, body.box);
+  MarkMoved(list.back());
   dirty_ = true;
   staticDirty_ = staticDirty_ || isStatic;
 }
@@ -46,9 +49,23 @@ void PhysicsWorld::Detach(Collider& collider) {
   std::vector<Body>& list = collider.inStatics_ ? statics_ : dynamics_;
   std::size_t index = collider.slot_;
   if (index >= list.size() || list[index].collider != &collider) return;
+  if (collider.moved_) {
+    collider.moved_ = false;
+    auto it = std::find(moved_.begin(), moved_.end(), &collider);
+    if (it != moved_.end()) {
+      *it = moved_.back();
+      moved_.pop_back();
+    }
+  }
+  std::erase_if(pairs_, [&](const TriggerPair& p) { return p.a == &collider || p.b == &collider; });
+  if (!collider.inStatics_) dynamicGrid_.Remove(static_cast<std::uint32_t>(index));
   if (index + 1 != list.size()) {
     list[index] = list.back();
     list[index].collider->slot_ = static_cast<std::uint32_t>(index);
+    if (!collider.inStatics_) {
+      dynamicGrid_.Renumber(static_cast<std::uint32_t>(list.size() - 1),
+                            static_cast<std::uint32_t>(index));
+    }
   }
   list.pop_back();
   collider.slot_ = Collider::kUnregistered;
@@ -68,10 +85,32 @@ void PhysicsWorld::Forget(Collider& collider) {
   contacts_.EndAllOf(collider, false);
 }
 
+PhysicsWorld::Body& PhysicsWorld::BodyOf(const Collider& collider) {
+  return (collider.inStatics_ ? statics_ : dynamics_)[collider.slot_];
+}
+
 void PhysicsWorld::Refresh(Body& body) const {
   body.trigger = body.collider->isTrigger;
+  body.dimensions = body.collider->dimensions();
+  body.placedAt = body.object->transform().worldVersion();
   body.shape = body.collider->ComputeWorldShape();
   body.box = body.shape.bounds();
+}
+
+bool PhysicsWorld::RefreshIfChanged(Body& body) const {
+  const Collider& c = *body.collider;
+  if (body.placedAt == body.object->transform().worldVersion() && body.trigger == c.isTrigger &&
+      body.dimensions == c.dimensions()) {
+    return false;
+  }
+  Refresh(body);
+  return true;
+}
+
+void PhysicsWorld::MarkMoved(Body& body) {
+  if (body.collider->moved_) return;
+  body.collider->moved_ = true;
+  moved_.push_back(body.collider);
 }
 
 // ---- keeping bodies up to date ---------------------------------------------------------------
@@ -83,10 +122,11 @@ void PhysicsWorld::EnsureSynced() {
 void PhysicsWorld::Sync() {
   Reclassify();
   if (staticDirty_) RebuildStatics();
-  dynamicGrid_.Clear();
   for (std::size_t i = 0; i < dynamics_.size(); ++i) {
-    Refresh(dynamics_[i]);
-    dynamicGrid_.Insert(static_cast<std::uint32_t>(i), dynamics_[i].box);
+    Body& body = dynamics_[i];
+    if (!RefreshIfChanged(body)) continue;
+    dynamicGrid_.Move(static_cast<std::uint32_t>(i), body.box);
+    MarkMoved(body);
   }
   syncedFrame_ = world_.time().frameCount();
   dirty_ = false;
@@ -96,9 +136,12 @@ void PhysicsWorld::MoveBody(std::vector<Body>& from, std::size_t index, std::vec
                             bool toStatics) {
   Body body = from[index];
   Detach(*body.collider);
-  body.collider->slot_ = static_cast<std::uint32_t>(to.size());
+  auto slot = static_cast<std::uint32_t>(to.size());
+  body.collider->slot_ = slot;
   body.collider->inStatics_ = toStatics;
   to.push_back(body);
+  if (!toStatics) dynamicGrid_.Insert(slot, body.box);
+  MarkMoved(to.back());
   staticDirty_ = true;
 }
 
@@ -124,21 +167,12 @@ void PhysicsWorld::Reclassify() {
 }
 
 void PhysicsWorld::RebuildStatics() {
-  staticTriggers_.Clear();
-  staticSolids_.Clear();
+  staticGrid_.Clear();
   for (std::size_t i = 0; i < statics_.size(); ++i) {
-    Refresh(statics_[i]);
-    CellGrid& grid = statics_[i].trigger ? staticTriggers_ : staticSolids_;
-    grid.Insert(static_cast<std::uint32_t>(i), statics_[i].box);
-  }
-  // Static pairs cannot change until the static set does, so they are found once here.
-  staticPairs_.clear();
-  staticTriggers_.ForEachPair(
-      [&](std::uint32_t i, std::uint32_t j) { Consider(statics_[i], statics_[j], staticPairs_); });
-  for (const Body& trigger : statics_) {
-    if (!trigger.trigger) continue;
-    staticSolids_.ForEachNear(
-        trigger.box, [&](std::uint32_t s) { Consider(trigger, statics_[s], staticPairs_); });
+    Body& body = statics_[i];
+    if (RefreshIfChanged(body)) MarkMoved(body);
+    staticGrid_.Insert(static_cast<std::uint32_t>(i), body.box,
+                       body.trigger ? kTriggerTag : kSolidTag);
   }
   staticDirty_ = false;
 }
@@ -156,23 +190,49 @@ void PhysicsWorld::Consider(const Body& p, const Body& q, std::vector<TriggerPai
   }
 }
 
+// Every overlap of a moved body; a pair of two moved bodies is left to the older one's search.
+void PhysicsWorld::SearchPartners(const Body& p, std::vector<TriggerPair>& out) const {
+  auto with = [&](const Body& q) {
+    if ((!p.trigger && !q.trigger) || (q.id < p.id && q.collider->moved_)) return;
+    Consider(p, q, out);
+  };
+  dynamicGrid_.ForEachNear(p.box, [&](std::uint32_t i) { with(dynamics_[i]); });
+  staticGrid_.ForEachNear(p.box, [&](std::uint32_t i) {
+    if (p.trigger || staticGrid_.tag(i) == kTriggerTag) with(statics_[i]);
+  });
+}
+
+// Pairs of bodies that kept their shapes still overlap; only moved bodies look for partners.
 void PhysicsWorld::FindPairs() {
-  pairs_.clear();
-  dynamicGrid_.ForEachPair(
-      [&](std::uint32_t i, std::uint32_t j) { Consider(dynamics_[i], dynamics_[j], pairs_); });
-  for (const Body& d : dynamics_) {
-    auto withStatic = [&](std::uint32_t s) { Consider(d, statics_[s], pairs_); };
-    staticTriggers_.ForEachNear(d.box, withStatic);
-    if (d.trigger) staticSolids_.ForEachNear(d.box, withStatic);
+  kept_.clear();
+  for (const TriggerPair& p : pairs_) {
+    if (!p.a->moved_ && !p.b->moved_) kept_.push_back(p);
   }
-  pairs_.insert(pairs_.end(), staticPairs_.begin(), staticPairs_.end());
-  std::sort(pairs_.begin(), pairs_.end(),
-            [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; });
+  found_.clear();
+  for (Collider* c : moved_)
+    SearchPartners(BodyOf(*c), found_);
+  auto byKey = [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; };
+  std::sort(found_.begin(), found_.end(), byKey);
+  pairs_.clear();
+  std::merge(kept_.begin(), kept_.end(), found_.begin(), found_.end(), std::back_inserter(pairs_),
+             byKey);
+  for (Collider* c : moved_)
+    c->moved_ = false;
+  moved_.clear();
 }
 
 void PhysicsWorld::Step() {
-  Sync();
-  FindPairs();
+  FrameTimer* timer = world_.frameTimer();
+  if (timer && pairsSlot_ < 0) {
+    pairsSlot_ = timer->SlotFor("PhysicsWorld.PreUpdate/pairs");
+    eventsSlot_ = timer->SlotFor("PhysicsWorld.PreUpdate/events");
+  }
+  {
+    TimedScope pairs(timer, pairsSlot_);
+    Sync();
+    FindPairs();
+  }
+  TimedScope events(timer, eventsSlot_);
   contacts_.Update(pairs_);
 }
 
@@ -187,8 +247,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& centre, floa
     if (ShapesOverlap(ball, b.shape)) found.emplace_back(b.id, b.collider);
   };
   dynamicGrid_.ForEachNear(area, [&](std::uint32_t i) { test(dynamics_[i]); });
-  staticTriggers_.ForEachNear(area, [&](std::uint32_t i) { test(statics_[i]); });
-  staticSolids_.ForEachNear(area, [&](std::uint32_t i) { test(statics_[i]); });
+  staticGrid_.ForEachNear(area, [&](std::uint32_t i) { test(statics_[i]); });
   std::sort(found.begin(), found.end());
   std::vector<Collider*> out;
   out.reserve(found.size());
@@ -205,7 +264,9 @@ void PhysicsWorld::SolidsNear(const Bounds& area, const Transform& ignore,
     out.push_back(b.shape);
   };
   dynamicGrid_.ForEachNear(area, [&](std::uint32_t i) { take(dynamics_[i]); });
-  staticSolids_.ForEachNear(area, [&](std::uint32_t i) { take(statics_[i]); });
+  staticGrid_.ForEachNear(area, [&](std::uint32_t i) {
+    if (staticGrid_.tag(i) == kSolidTag) take(statics_[i]);
+  });
 }
 
 }  // namespace engine

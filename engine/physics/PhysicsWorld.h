@@ -1,7 +1,9 @@
 #pragma once
 // The world's physics: tracks live colliders, finds each frame which pairs overlap (at least one
 // side a trigger), and tells both objects' components Enter, Stay and Exit. Also answers
-// placement queries and gives the character mover the solid shapes around it.
+// placement queries and gives the character mover the solid shapes around it. A collider that
+// did not move since the last step costs a look at its transform's version: its shape, its place
+// in the broadphase and its pairs are kept, and only moved colliders search for partners.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -54,6 +56,8 @@ class PhysicsWorld : public WorldSystem {
     const SceneObject* object;
     std::uint32_t id;
     bool trigger;
+    std::uint32_t placedAt = 0;  // the transform's world version the shape was made from
+    Collider::Dimensions dimensions;
     WorldShape shape;
     Bounds box;
   };
@@ -62,7 +66,11 @@ class PhysicsWorld : public WorldSystem {
   void Unregister(Collider& collider);  // ends its contacts with Exit
   void Forget(Collider& collider);      // drops it silently (teardown only)
   void Detach(Collider& collider);
+  Body& BodyOf(const Collider& collider);
   void Refresh(Body& body) const;
+  // Places the body again if its transform, dimensions or trigger flag changed.
+  bool RefreshIfChanged(Body& body) const;
+  void MarkMoved(Body& body);
 
   void EnsureSynced();
   void Sync();
@@ -70,16 +78,23 @@ class PhysicsWorld : public WorldSystem {
   void MoveBody(std::vector<Body>& from, std::size_t index, std::vector<Body>& to, bool toStatics);
   void RebuildStatics();
   void FindPairs();
+  void SearchPartners(const Body& p, std::vector<TriggerPair>& out) const;
   void Consider(const Body& p, const Body& q, std::vector<TriggerPair>& out) const;
 
   World& world_;
   std::vector<Body> dynamics_, statics_;
-  CellGrid dynamicGrid_, staticTriggers_, staticSolids_;
-  std::vector<TriggerPair> pairs_, staticPairs_;
+  // Static bodies are tagged trigger or solid, so a solid's search skips solids without looking.
+  static constexpr std::uint8_t kSolidTag = 0, kTriggerTag = 1;
+  CellGrid dynamicGrid_, staticGrid_;
+  std::vector<TriggerPair> pairs_;  // overlapping at the last search, sorted by key
+  std::vector<TriggerPair> kept_, found_;
+  // Placed again since the last pair search (unregistered ones leave the list).
+  std::vector<Collider*> moved_;
   TriggerContacts contacts_;
   std::optional<float> groundHeight_ = 0.0f;
   std::uint32_t nextId_ = 0;
   std::uint64_t syncedFrame_ = ~0ull;
+  int pairsSlot_ = -1, eventsSlot_ = -1;  // in the world's frame timer, once it times
   bool dirty_ = true;
   bool staticDirty_ = true;
 };

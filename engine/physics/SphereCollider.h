@@ -10,6 +10,7 @@ class SphereCollider : public Collider {
 
   WorldShape ComputeWorldShape() const override;
   std::string CheckDimensions() const override;
+  Dimensions dimensions() const override { return {center, glm::vec4(radius, 0.0f, 0.0f, 0.0f)}; }
 };
 
 }  // namespace engine
