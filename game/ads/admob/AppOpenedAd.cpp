@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/ads/admob/AdManager.h"
 #include "game/ads/admob/FullScreenFamily.h"
+#include "game/ads/mediation/manager/AdsManager.h"
 #include "game/services/BuildFlavour.h"
 #include "game/services/SolarEngineManager.h"
 #include "sdk/admob/MobileAds.h"
@@ -18,10 +19,13 @@ void AppOpenedAd::Awake() {
   appState_ = sdk::admob::MobileAds::Of(world()).OnAppStateChanged([self](sdk::admob::AppState s) {
     AppOpenedAd* a = self.get();
     if (!a || s != sdk::admob::AppState::Foreground || a->RestrictBackgroundAppOpen) return;
-    // The ads manager's own checks (its app-open network and whether it may show one) join
-    // these when it exists; until then the AdMob adapter decides alone.
-    AdManager* m = AdManager::Main;
-    if (!m || !m->CanShowAppOpenAd()) return;
+    // The ads manager decides whose app-open ad a return shows; a scene without one leaves it
+    // to this adapter.
+    if (const Drevanto::AdsManager* ads = Drevanto::AdsManager::Instance) {
+      if (!ads->CanShowAppOpen() || ads->Appopen_Type.Main_Ad != Drevanto::AD_TYPE::ADMOB) return;
+    } else if (AdManager* m = AdManager::Main; !m || !m->CanShowAppOpenAd()) {
+      return;
+    }
     a->ShowAppOpenAd(-1, {}, {}, {}, {}, {});
   });
 }
@@ -244,8 +248,10 @@ void AppOpenedAd::ResetUnit(int i) {
 }
 
 void AppOpenedAd::ShowBanners(bool show) {
-  // The ads manager's banner switch joins this one when it exists.
   if (AdManager* m = AdManager::Main) m->ToggleBannerAd(-1, show);
+  if (Drevanto::AdsManager* ads = Drevanto::AdsManager::Instance) {
+    ads->ToggleBanner(Drevanto::AD_TYPE::ADMOB, -1, show);
+  }
 }
 
 void AppOpenedAd::ShowAppOpenAd(int adIndex, const engine::Action& onShow,

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "game/ads/applovin/ApplovinManager.h"
+#include "game/ads/mediation/manager/AdsManager.h"
 #include "sdk/applovin/MaxSdk.h"
 
 namespace TorvaskAssets::AppLovin {
@@ -55,8 +56,10 @@ void AppOpenAd::AutoLoadStarted(int unit) {
 }
 
 void AppOpenAd::ToggleBanners(bool show) {
-  // The ads manager hides the other networks' banners too once it exists.
   if (ApplovinManager* m = ApplovinManager::Main) m->ToggleBannerAd(-1, show);
+  if (Drevanto::AdsManager* ads = Drevanto::AdsManager::Instance) {
+    ads->ToggleBanner(Drevanto::AD_TYPE::APPLOVIN, -1, show);
+  }
 }
 
 void AppOpenAd::AfterDisplayed(int) {
@@ -78,10 +81,16 @@ void AppOpenAd::OnApplicationPause(bool paused) {
   if (paused || RestrictBackgroundAppOpen || _alreadyShowedAd) return;
   ApplovinManager* m = ApplovinManager::Main;
   if (!m || m->RewardedAdActive || m->InterstitialAdActive) return;
-  // Until the ads manager decides which network's app-open ad a resume shows, AppLovin's own
-  // component asks for its ad itself.
+  // The ads manager decides whose app-open ad a resume shows; a scene without one leaves it to
+  // this component.
+  Drevanto::AdsManager* ads = Drevanto::AdsManager::Instance;
+  if (ads && ads->Appopen_Type.Main_Ad != Drevanto::AD_TYPE::APPLOVIN) return;
   engine::Log::Info("AppOpen Auto Showing on Start");
-  ShowAppOpenAd(nullptr);
+  if (ads) {
+    ads->Show_AppOpen(nullptr);
+  } else {
+    ShowAppOpenAd(nullptr);
+  }
 }
 
 ORCHARD_REFLECT(AppOpenAd) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ads/mediation/manager/AdsManager.h"
 #include "sdk/ads/AdScreen.h"
 #include "tests/game/ads/admob/AdMobWorld.h"
 
@@ -124,6 +125,47 @@ TEST_F(AppOpenedAdTest, TheReturnToTheForegroundShowsAnAdUnlessRestricted) {
   world_.StepFrames(3);
   EXPECT_TRUE(sdk::ads::AdScreen::Of(world_).busy());
 }
+
+// With an ads manager in the scene, a return to the foreground shows AdMob's app-open ad only
+// when AdMob is the manager's main app-open network.
+struct ForegroundCase {
+  const char* name;
+  Drevanto::AD_TYPE main;
+  Drevanto::AD_TYPE fallback;
+  bool shows;
+};
+
+class AppOpenedAdWithAdsManager : public AppOpenedAdTest,
+                                  public ::testing::WithParamInterface<ForegroundCase> {};
+
+TEST_P(AppOpenedAdWithAdsManager, TheForegroundShowsAdMobsAdOnlyWhenItIsTheMainNetwork) {
+  const ForegroundCase& c = GetParam();
+  Install(kQuiet);
+  Units u;
+  u.appOpen = {AppOpenUnit("zero-unit")};
+  AdManager& m = MakeAdapter(u);
+  engine::SceneObject& ads = world_.CreateDormant("ads");
+  auto& manager = ads.AddComponent<Drevanto::AdsManager>();
+  manager.Appopen_Type = {c.main, c.fallback};
+  world_.FinishBuilding(ads);
+  ASSERT_TRUE(StepUntilReady());
+  m.LoadAppOpenAd(0, false, {}, {}, {}, {}, {}, {}, {});
+  world_.StepSeconds(1);
+  world_.SetApplicationPaused(true);
+  world_.SetApplicationPaused(false);
+  world_.StepFrames(3);
+  EXPECT_EQ(sdk::ads::AdScreen::Of(world_).busy(), c.shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Networks, AppOpenedAdWithAdsManager,
+    ::testing::Values(ForegroundCase{"admobMain", Drevanto::AD_TYPE::ADMOB,
+                                     Drevanto::AD_TYPE::APPLOVIN, true},
+                      ForegroundCase{"applovinMain", Drevanto::AD_TYPE::APPLOVIN,
+                                     Drevanto::AD_TYPE::APPLOVIN, false},
+                      ForegroundCase{"admobFallback", Drevanto::AD_TYPE::APPLOVIN,
+                                     Drevanto::AD_TYPE::ADMOB, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace TorvaskAssets::AdMob::testing
