@@ -17,10 +17,11 @@ using TorvaskAssets::AdMob::AdManager;
 using TorvaskAssets::AppLovin::ApplovinManager;
 using TorvaskAssets::IronSource::IronSourceManager;
 
-class AdMobAdapterPort : public AdMobPort {
+// What the AdMob and AppLovin fronts answer alike, forwarded to the front's shared instance;
+// without one, nothing is available and nothing stands in an app-open ad's way.
+template <class Port, class Manager>
+class MainForwarder : public Port {
  public:
-  bool CanShowAd() const override { return Main() && Main()->CanShowAd(); }
-  bool Initialized() const override { return Main() && Main()->initialized(); }
   bool CanShowAppOpenAd() const override { return !Main() || Main()->CanShowAppOpenAd(); }
   void SetRestrictBackgroundAppOpen(bool restrict) override {
     if (Main()) Main()->SetRestrictBackgroundAppOpen(restrict);
@@ -37,6 +38,15 @@ class AdMobAdapterPort : public AdMobPort {
   void ToggleBannerAd(int adIndex, bool show) override {
     if (Main()) Main()->ToggleBannerAd(adIndex, show);
   }
+
+ protected:
+  static Manager* Main() { return Manager::Main; }
+};
+
+class AdMobAdapterPort : public MainForwarder<AdMobPort, AdManager> {
+ public:
+  bool CanShowAd() const override { return Main() && Main()->CanShowAd(); }
+  bool Initialized() const override { return Main() && Main()->initialized(); }
   void LoadAppOpenAd(int adIndex, bool reload, Action onAdRequested, Action onLoadSuccess,
                      Action onLoadFail, Action onAdOpen, Action onAdClose, Action onViewSuccess,
                      Action onViewFail) override {
@@ -64,30 +74,11 @@ class AdMobAdapterPort : public AdMobPort {
                               std::move(onViewSuccess), std::move(onViewFail),
                               std::move(onRewardGranted));
   }
-
- private:
-  static AdManager* Main() { return AdManager::Main; }
 };
 
-class AppLovinAdapterPort : public AppLovinPort {
+class AppLovinAdapterPort : public MainForwarder<AppLovinPort, ApplovinManager> {
  public:
   bool Initialized() const override { return Main() && Main()->_initialized; }
-  bool CanShowAppOpenAd() const override { return !Main() || Main()->CanShowAppOpenAd(); }
-  void SetRestrictBackgroundAppOpen(bool restrict) override {
-    if (Main()) Main()->SetRestrictBackgroundAppOpen(restrict);
-  }
-  bool IsInterstitialAvailable(int adIndex) const override {
-    return Main() && Main()->IsInterstitialAvailable(adIndex);
-  }
-  bool IsRewardedAvailable(int adIndex) const override {
-    return Main() && Main()->IsRewardedAvailable(adIndex);
-  }
-  bool IsAppOpenAvailable(int adIndex) const override {
-    return Main() && Main()->IsAppOpenAvailable(adIndex);
-  }
-  void ToggleBannerAd(int adIndex, bool show) override {
-    if (Main()) Main()->ToggleBannerAd(adIndex, show);
-  }
   void LoadAppOpenAd(int adIndex, bool reloadAppOpenAdOnLoadFail, bool reloadAppOpenAdOnComplete,
                      Action onLoadSuccess, Action onLoadFail, Action onAdOpen, Action onAdClose,
                      Action onViewSuccess, Action onViewFail) override {
@@ -112,9 +103,6 @@ class AppLovinAdapterPort : public AppLovinPort {
                               std::move(onViewSuccess), std::move(onViewFail),
                               std::move(onRewardGranted));
   }
-
- private:
-  static ApplovinManager* Main() { return ApplovinManager::Main; }
 };
 
 // Interstitial and Rewarded keep their state in the adapter's own shared object.
