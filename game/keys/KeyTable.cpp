@@ -5,10 +5,11 @@
 namespace keys {
 
 std::span<const KeySpec* const> KeyTable() {
-  static constexpr std::array<const KeySpec*, 12> kTable{
+  static constexpr std::array<const KeySpec*, 14> kTable{
       &kCash,          &kPlayerSpeedLevel,  &kPlayerCapacityLevel,  &kPropertyOwned,
       &kCashDeposited, &kCashierHired,      &kLandConquered,        &kFirstCash,
-      &kWorkers,       &kWorkersSpeedLevel, &kWorkersCapacityLevel, &kSuperWorker};
+      &kWorkers,       &kWorkersSpeedLevel, &kWorkersCapacityLevel, &kSuperWorker,
+      &kMusicToggle,   &kSfxToggle};
   return kTable;
 }
 

@@ -38,5 +38,11 @@ StoredKey<int> WorkersCapacityLevel(std::string_view townKey) {
 StoredKey<int> SuperWorker() {
   return {kSuperWorker, {}};
 }
+StoredKey<std::string> MusicToggle() {
+  return {kMusicToggle, {}, std::string(kMusicToggle.fallback)};
+}
+StoredKey<std::string> SfxToggle() {
+  return {kSfxToggle, {}, std::string(kSfxToggle.fallback)};
+}
 
 }  // namespace keys
