@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "game/services/BuildFlavour.h"
 #include "tests/scenario/GameRun.h"
 
 namespace {
@@ -43,7 +44,9 @@ TEST_F(AudioRun, MusicPlaysFootstepsFollowTheWalkAndTheMusicSwitchSurvivesAResta
   Run("call #audio AudioManager MusicToggleClick");
   EXPECT_EQ(Run("prefs MusicToggle")["value"], "False");
   EXPECT_FLOAT_EQ(MusicVolume(), 0.0f);
-  EXPECT_EQ(Run("analytics 50").dump().find("settings_music_clk_off") != std::string::npos, true);
+  if (!services::IsDevelopmentBuild(world())) {  // development builds send no analytics
+    EXPECT_NE(Run("analytics 50").dump().find("settings_music_clk_off"), std::string::npos);
+  }
   Restart();
   Run("step 2");
   EXPECT_FLOAT_EQ(MusicVolume(), 0.0f) << "the stored switch applies at the next start";
