@@ -53,6 +53,39 @@ TEST_F(AudioRun, MusicPlaysFootstepsFollowTheWalkAndTheMusicSwitchSurvivesAResta
   EXPECT_EQ(Run("sounds")["MusicToggle"], "False");
 }
 
+// What a purchase sounds like with the switches in each position.
+struct PurchaseCase {
+  const char* name;
+  bool music;
+  bool effects;
+  bool cashLoop;  // started while the cash goes in
+  int unlocks;
+};
+
+class AudioPurchase : public AudioRun, public ::testing::WithParamInterface<PurchaseCase> {};
+
+TEST_P(AudioPurchase, PayingRunsTheCashLoopAndTheUnlockChimesByTheSwitches) {
+  const PurchaseCase& c = GetParam();
+  Boot(scenario::GameScene());
+  Run("wait 1");
+  if (!c.music) Run("call #audio AudioManager MusicToggleClick");
+  if (!c.effects) Run("call #audio AudioManager SfxToggleClick");
+  Run("prefs-set cash int 200");
+  Run("walkto #tree2Buy");
+  Run("wait 8");
+  ASSERT_TRUE(world().Find("#tree2")->activeInHierarchy()) << "bought";
+  const engine::Json s = Run("sounds");
+  EXPECT_EQ(s["starts"].value("Audio/Cash", 0) > 0, c.cashLoop) << s.dump();
+  EXPECT_EQ(s["starts"].value("Audio/Unlock", 0), c.unlocks) << s.dump();
+  EXPECT_EQ(s["cashLoop"], false) << "the loop stops once the price is paid";
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, AudioPurchase,
+                         ::testing::Values(PurchaseCase{"BothOn", true, true, true, 1},
+                                           PurchaseCase{"MusicOff", false, true, false, 1},
+                                           PurchaseCase{"EffectsOff", true, false, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AudioRun, SoundsRefusesABadCount) {
   Boot(scenario::GameScene());
   out_.str("");
