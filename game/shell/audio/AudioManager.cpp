@@ -31,6 +31,8 @@ void LogAnalytics(const std::string& eventName) {
 
 }  // namespace
 
+AudioManager::AudioManager() : musicToggle_(keys::MusicToggle()), sfxToggle_(keys::SfxToggle()) {}
+
 void AudioManager::OnEnable() {
   Audio = this;
 }
@@ -40,8 +42,8 @@ void AudioManager::OnDestroy() {
 }
 
 void AudioManager::Start() {
-  for (const auto& key : {keys::MusicToggle(), keys::SfxToggle()}) {
-    if (!key.Exists(world())) key.Set(world(), std::string(kOn));
+  for (const auto* key : {&musicToggle_, &sfxToggle_}) {
+    if (!key->Exists(world())) key->Set(world(), std::string(kOn));
   }
   if (!SfxAudioSource) engine::Log::Warning("AudioManager: no SfxAudioSource; effects are silent");
   if (!cashAudio) engine::Log::Warning("AudioManager: no cashAudio; the cash loop is silent");
@@ -67,12 +69,11 @@ void AudioManager::Apply(bool on, engine::AudioSource* source, engine::SceneObje
 }
 
 void AudioManager::ApplyMusic() {
-  Apply(SwitchOn(keys::MusicToggle()), MusicAudioSource.get(), MusicToggleOn.get(),
-        MusicToggleOff.get());
+  Apply(SwitchOn(musicToggle_), MusicAudioSource.get(), MusicToggleOn.get(), MusicToggleOff.get());
 }
 
 void AudioManager::ApplySfx() {
-  Apply(SwitchOn(keys::SfxToggle()), SfxAudioSource.get(), SfxToggleOn.get(), SfxToggleOff.get());
+  Apply(SwitchOn(sfxToggle_), SfxAudioSource.get(), SfxToggleOn.get(), SfxToggleOff.get());
 }
 
 bool AudioManager::Flip(const keys::StoredKey<std::string>& key, std::string_view eventPrefix) {
@@ -83,26 +84,26 @@ bool AudioManager::Flip(const keys::StoredKey<std::string>& key, std::string_vie
 }
 
 void AudioManager::MusicToggleClick() {
-  engine::Log::Info(SwitchOn(keys::MusicToggle()) ? kOn : kOff);
-  Flip(keys::MusicToggle(), "settings_music_clk_");
+  engine::Log::Info(SwitchOn(musicToggle_) ? kOn : kOff);
+  Flip(musicToggle_, "settings_music_clk_");
   ApplyMusic();
 }
 
 void AudioManager::SfxToggleClick() {
-  Flip(keys::SfxToggle(), "settings_sound_clk_");
+  Flip(sfxToggle_, "settings_sound_clk_");
   ApplySfx();
 }
 
 void AudioManager::PlayAudio(std::string_view clip, float volume) {
-  if (keys::SfxToggle().Get(world()) == kOff || !AllowPlayMusic) return;
+  if (sfxToggle_.Get(world()) == kOff || !AllowPlayMusic) return;
+  resource_.assign("Audio/").append(clip);
   // A missing clip is warned about once by the library and plays nothing.
-  const engine::AudioClipPtr sound =
-      world().GetOrEmplace<engine::AudioLibrary>().Load("Audio/" + std::string(clip));
+  const engine::AudioClipPtr sound = world().GetOrEmplace<engine::AudioLibrary>().Load(resource_);
   if (sound && SfxAudioSource) SfxAudioSource->PlayOneShot(sound, volume);
 }
 
 void AudioManager::Cash(bool play) {
-  if (keys::MusicToggle().Get(world()) == kOff || !AllowPlayMusic || !cashAudio) return;
+  if (musicToggle_.Get(world()) == kOff || !AllowPlayMusic || !cashAudio) return;
   if (play && !cashAudio->isPlaying()) cashAudio->Play();
   if (!play && cashAudio->isPlaying()) cashAudio->Stop();
 }

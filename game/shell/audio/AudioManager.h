@@ -1,6 +1,7 @@
 #pragma once
 // Plays the game's sound effects by role and the looping cash sound, and holds the settings
 // panel's music and sound-effect switches, kept in the store as "True" / "False".
+#include <string>
 #include <string_view>
 
 #include "engine/audio/AudioSource.h"
@@ -12,6 +13,8 @@ class AudioManager : public engine::Component {
  public:
   // The shared instance, set whenever the component is enabled.
   static AudioManager* Audio;
+
+  AudioManager();
 
   // ---- scene fields ----
   bool AllowPlayMusic = true;  // master switch: off, neither effects nor the cash loop play
@@ -52,4 +55,8 @@ class AudioManager : public engine::Component {
              engine::SceneObject* offLook);
   // Flips a switch, logs its analytics event (prefix + the new state) and applies it.
   bool Flip(const keys::StoredKey<std::string>& key, std::string_view eventPrefix);
+
+  const keys::StoredKey<std::string> musicToggle_;
+  const keys::StoredKey<std::string> sfxToggle_;
+  std::string resource_;  // "Audio/" + a clip name, reused: a sound may play with every item
 };
