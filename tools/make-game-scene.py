@@ -1245,6 +1245,35 @@ def ads_loading():
                  children=[root, relay])
 
 
+# ---- audio ---------------------------------------------------------------------------------------
+def audio():
+    """The audio manager and its three sources: the music loop (from the first frame), the cash
+    loop and the one-shot effects. The settings panel's switch looks go in MusicToggleOn/Off and
+    SfxToggleOn/Off; without them the switches still work and are stored."""
+    def source(name, oid, clip, loop, on_awake):
+        return group(name, oid=oid, components=[{"type": "AudioSource", "clip": clip,
+                                                 "loop": loop, "playOnAwake": on_awake}])
+    return group("Audio", oid="audio", components=[
+        {"type": "AudioManager", "AllowPlayMusic": True, "MusicAudioSource": "#music:AudioSource",
+         "cashAudio": "#cashLoop:AudioSource", "SfxAudioSource": "#sfx:AudioSource"}], children=[
+        source("Music", "music", "Audio/Music", True, True),
+        source("CashLoop", "cashLoop", "Audio/Cash", True, False),
+        source("Sfx", "sfx", None, False, False)])
+
+
+def with_footsteps(character):
+    """Footstep sounds for a character whose animator has a "speed": its walk cycle's two
+    footstep events, about three steps a second, reach WalkSfx."""
+    oid = "#" + character["id"]
+    character["components"] += [
+        {"type": "FootstepClock", "animator": f"{oid}:Animator", "speedParameter": "speed",
+         "walkingSpeed": 0.1, "stepInterval": 0.32,
+         "onFirstStep": [call(oid, "WalkSfx", "FirstStep")],
+         "onSecondStep": [call(oid, "WalkSfx", "SecondStep")]},
+        {"type": "WalkSfx"}]
+    return character
+
+
 # ---- the scene -----------------------------------------------------------------------------------
 scene = {
     "name": "Game",
@@ -1282,9 +1311,10 @@ scene = {
         game_shell(),
         hud(),
         transitions(),
+        audio(),
         lands(),
         town1(),
-        player(),
+        with_footsteps(player()),
         town2(),
         group("Pathways", children=[pathway("path0", TOWN_X[0]), pathway("path1", TOWN_X[1]),
                                     pathway("path2", TOWN_X[1] + 14)]),

@@ -1,6 +1,7 @@
 #include "app/runner/GameProtocol.h"
 
 #include "app/runner/AdCommands.h"
+#include "app/runner/AudioCommands.h"
 #include "app/runner/GameCommands.h"
 #include "app/runner/GameInspectors.h"
 #include "app/runner/ServiceCommands.h"
@@ -29,6 +30,7 @@ void InstallGameProtocol(Automation& automation, engine::World& world) {
   AddGameCommands(automation, world);
   AddServiceCommands(automation, world);
   AddAdCommands(automation, world);
+  AddAudioCommands(automation, world);
   automation.Register("prefs", "prefs KEY", StoreCommand(world, engine::PrefsGetCommand));
   automation.Register("prefs-set", "prefs-set KEY int|float|string VALUE",
                       StoreCommand(world, engine::PrefsSetCommand));

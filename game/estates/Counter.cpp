@@ -10,7 +10,7 @@
 #include "game/goods/ItemManager.h"
 #include "game/keys/Keys.h"
 #include "game/services/FirebaseManager.h"
-#include "game/shell/AudioManager.h"
+#include "game/shell/audio/AudioManager.h"
 
 namespace {
 constexpr double kPackingDelay = 0.5;

@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "game/estates/Warehouse.h"
 #include "game/keys/Keys.h"
-#include "game/shell/AudioManager.h"
+#include "game/shell/audio/AudioManager.h"
 
 const std::string& RealEstateManager::TownKey() const {
   static const std::string kNone;

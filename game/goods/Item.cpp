@@ -10,7 +10,7 @@
 #include "game/economy/balance/FinanceMinister.h"
 #include "game/goods/ItemManager.h"
 #include "game/goods/VectorMath.h"
-#include "game/shell/AudioManager.h"
+#include "game/shell/audio/AudioManager.h"
 
 namespace {
 constexpr float kFromAboveHeight = 2.0f;

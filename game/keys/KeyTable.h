@@ -44,6 +44,10 @@ inline constexpr KeySpec kWorkersCapacityLevel{"{town}WorkersCapacityLevel", Sto
                                                "population", "that town's worker capacity level"};
 inline constexpr KeySpec kSuperWorker{"superWorker", StoredType::Int, "0", "population",
                                       "1 once the free super worker has been used (all towns)"};
+inline constexpr KeySpec kMusicToggle{"MusicToggle", StoredType::String, "True", "shell",
+                                      "music (and the cash loop) on: \"True\" or \"False\""};
+inline constexpr KeySpec kSfxToggle{"SfxToggle", StoredType::String, "True", "shell",
+                                    "sound effects on: \"True\" or \"False\""};
 
 inline constexpr KeySpec kRunCount{"runCount", StoredType::Int, "0", "shell",
                                    "1 once the game scene has been opened"};

@@ -41,5 +41,11 @@ StoredKey<int> SuperWorker() {
 StoredKey<int> RunCount() {
   return {kRunCount, {}};
 }
+StoredKey<std::string> MusicToggle() {
+  return {kMusicToggle, {}, std::string(kMusicToggle.fallback)};
+}
+StoredKey<std::string> SfxToggle() {
+  return {kSfxToggle, {}, std::string(kSfxToggle.fallback)};
+}
 
 }  // namespace keys

@@ -1,5 +1,6 @@
 #pragma once
 // The typed keys of the game's stored values, one accessor per row of the key table.
+#include <string>
 #include <string_view>
 
 #include "game/keys/StoredKey.h"
@@ -23,5 +24,8 @@ StoredKey<int> WorkersCapacityLevel(std::string_view townKey);
 // Whether the one free super worker has been used, in any town.
 StoredKey<int> SuperWorker();
 StoredKey<int> RunCount();
+// The settings panel's switches, "True" or "False"; written "True" at the first start.
+StoredKey<std::string> MusicToggle();
+StoredKey<std::string> SfxToggle();
 
 }  // namespace keys

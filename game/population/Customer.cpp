@@ -9,7 +9,7 @@
 #include "engine/core/Registry.h"
 #include "game/goods/ItemManager.h"
 #include "game/population/ActorManager.h"
-#include "game/shell/AudioManager.h"
+#include "game/shell/audio/AudioManager.h"
 
 namespace {
 constexpr int FLYING_LAYER = 2;

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "game/estates/RealEstateManager.h"
-#include "game/shell/AudioManager.h"
+#include "game/shell/audio/AudioManager.h"
 
 void Comissionaire::Start() {
   if (realEstateManager) {

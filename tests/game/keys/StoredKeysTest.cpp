@@ -61,8 +61,38 @@ TEST_P(Accessors, MakeTheirRowsKeyWithTheRowsType) {
 INSTANTIATE_TEST_SUITE_P(Keys, Accessors, ::testing::ValuesIn(kAccessors),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct TextAccessorCase {
+  const char* name;
+  std::function<keys::StoredKey<std::string>()> make;
+  const keys::KeySpec* spec;
+  const char* key;
+  const char* fallback;
+};
+
+const TextAccessorCase kTextAccessors[] = {
+    {"MusicToggle", keys::MusicToggle, &keys::kMusicToggle, "MusicToggle", "True"},
+    {"SfxToggle", keys::SfxToggle, &keys::kSfxToggle, "SfxToggle", "True"},
+};
+
+class TextAccessors : public ::testing::TestWithParam<TextAccessorCase> {};
+
+TEST_P(TextAccessors, MakeTheirRowsKeyAsTextWithTheRowsDefault) {
+  const TextAccessorCase& c = GetParam();
+  const keys::StoredKey<std::string> key = c.make();
+  EXPECT_EQ(key.name(), c.key);
+  EXPECT_EQ(&key.spec(), c.spec);
+  EXPECT_EQ(key.spec().type, keys::StoredType::String);
+  EXPECT_EQ(key.fallback(), c.fallback);
+  EXPECT_EQ(key.fallback(), key.spec().fallback) << "the documented default is the one read";
+  EXPECT_NE(std::find(keys::KeyTable().begin(), keys::KeyTable().end(), c.spec),
+            keys::KeyTable().end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TextAccessors, ::testing::ValuesIn(kTextAccessors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(StoredKeys, EveryRowHasAnAccessor) {
-  EXPECT_EQ(keys::KeyTable().size(), std::size(kAccessors));
+  EXPECT_EQ(keys::KeyTable().size(), std::size(kAccessors) + std::size(kTextAccessors));
 }
 
 TEST(StoredKeys, PartsThatDoNotFitThePatternMakeNoKey) {
