@@ -59,12 +59,14 @@ def shape(name, primitive, color, pos=(0, 0, 0), scale=(1, 1, 1), rot=None, shad
 
 
 def group(name, pos=(0, 0, 0), children=(), oid=None, rot=None, active=None, components=None,
-          static=None, tag=None):
+          static=None, tag=None, scale=None):
     o = {"name": name, "position": r3(pos)}
     if oid:
         o = {"id": oid, **o}
     if rot:
         o["rotation"] = r3(rot)
+    if scale is not None:
+        o["scale"] = r3(scale)
     if active is not None:
         o["active"] = active
     if static is not None:
@@ -622,8 +624,10 @@ def hud():
     return group("Hud", oid="hud", components=[
         {"type": "Canvas", "scaleMode": "ScaleWithScreenSize",
          "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
-        rect((0, 0), stretch=True)], children=[stick, pill, ad_buttons(), player_panel(),
-                                              worker_panel(), super_worker_panel()])
+        rect((0, 0), stretch=True)], children=[stick, pill, ad_buttons(), cash_ad_button(),
+                                              player_panel(), worker_panel(),
+                                              super_worker_panel(), countdown_panel(),
+                                              no_ads_badge(), ads_loading()])
 
 
 # ---- upgrade spots and panels -----------------------------------------------------------------------
@@ -1074,7 +1078,7 @@ def services():
         {"type": "Canvas", "sortingOrder": 100, "scaleMode": "ScaleWithScreenSize",
          "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
         rect((0, 0), stretch=True)], children=[corner, templates])
-    return [analytics, connectivity, admob(), applovin(), ironsource(), console]
+    return [analytics, connectivity, admob(), applovin(), ironsource(), ads_manager(), console]
 
 
 # Stand-in ad units of the AdMob account (development builds use the published sample units).
@@ -1153,6 +1157,94 @@ def ad_buttons():
         ad_button("Rewarded", "adRewardedButton", "RewardedAdButton", -310, "+100 Ad", reward)])
 
 
+# ---- mediation, the game manager and the ad overlays ---------------------------------------------
+# Main and fallback network per ad format: AdMob first, AppLovin MAX behind it (ironSource
+# LevelPlay is in the scenes too and can take either place).
+AD_NETWORKS = {
+    "Appopen_Type": ("ADMOB", "APPLOVIN"),
+    "Interstitial_Type": ("ADMOB", "APPLOVIN"),
+    "RVD_Type": ("ADMOB", "APPLOVIN"),
+}
+# The interstitial break: the first after INITIAL_AD_TIME seconds, then every FINAL_AD_TIME.
+INITIAL_AD_TIME = 60
+FINAL_AD_TIME = 90
+MENUS = ["playerPanel", "workerPanel", "superWorkerPanel"]
+AD_ORANGE = [0.95, 0.6, 0.2, 1]
+
+
+def ads_manager():
+    """The ads manager, kept across scene loads: the networks of each format."""
+    fields = {k: {"Main_Ad": m, "Fallback_Ad": f} for k, (m, f) in AD_NETWORKS.items()}
+    return group("AdsManager", oid="adsManager",
+                 components=[{"type": "AdsManager", "EventTimerVal": 3.0, **fields}])
+
+
+def game_shell():
+    """The game manager with its break, the menu registry (the upgrade panels) and, until the
+    tutorial exists, the break switched on at the first frame."""
+    return group("GameManager", oid="gameManager", components=[
+        {"type": "GameManager", "_adsPanel": "#adsPanel", "_adsText": "#adsText:Text",
+         "_initialAdTime": INITIAL_AD_TIME, "_finalAdTime": FINAL_AD_TIME},
+        {"type": "UIHandler", "_uIObjects": [f"#{m}" for m in MENUS]},
+        {"type": "BreakStarter"}])
+
+
+def countdown_panel():
+    """The break's countdown: a banner across the upper screen, hidden at scale 0."""
+    return group("AdsPanel", oid="adsPanel", active=False, scale=(0, 0, 0), components=[
+        rect((900, 220), (0, -700), anchor=(0.5, 1)), {"type": "Image", "color": PANEL_DARK}],
+        children=[label("AdsText", "AD INCOMING IN 4", (860, 160), (0, 0), 64, oid="adsText")])
+
+
+def cash_ad_button():
+    """The offer of 100 cash for a rewarded ad, through the game manager."""
+    b = button("CashAd", "cashAdButton", (240, 100), (150, -430), BUTTON_GREEN,
+               [call("#gameManager", "GameManager", "RewardedCash")], "+100 cash", None, 36)
+    b["components"][0].update({"anchorMin": [0, 1], "anchorMax": [0, 1]})
+    return b
+
+
+def no_ads_badge():
+    """"No ads available": a badge that pops, wobbles and shrinks away."""
+    badge = group("NoAds", oid="noAds", active=False, scale=(0, 0, 0), components=[
+        rect((520, 110), (0, 360)), {"type": "Image", "color": [0.75, 0.2, 0.2, 0.95]}],
+        children=[label("Text", "No ads available", (500, 90), (0, 0), 44)])
+    return group("NoAdsBadge", oid="noAdsBadge", components=[
+        rect((0, 0), stretch=True), {"type": "AdLoading", "_noAds": "#noAds"}], children=[badge])
+
+
+def ads_loading():
+    """The ad overlays: no rewarded ad (also the floating notice's template), the wait during
+    instant loads and the no-internet popup with its settings shortcuts, under one hidden root;
+    the relay carries the adapters' events to them."""
+    no_rewarded = group("NoRewarded", oid="noRewarded", active=False, components=[
+        rect((700, 140), (0, 200)), {"type": "Image", "color": PANEL_DARK}],
+        children=[label("Text", "No rewarded ad is ready", (680, 110), (0, 0), 44)])
+    wait = group("Wait", oid="adWait", active=False, components=[
+        rect((0, 0), stretch=True), {"type": "Image", "color": [0, 0, 0, 0.55]}],
+        children=[label("Text", "Loading ad...", (700, 120), (0, 0), 56)])
+    no_internet = group("NoInternet", oid="noInternet", active=False, components=[
+        rect((860, 560), (0, 80)), {"type": "Image", "color": PANEL_DARK}], children=[
+        label("Title", "No internet connection", (800, 90), (0, 190), 52),
+        button("Wifi", "noInternetWifi", (340, 120), (-190, -40), BUTTON_GREEN,
+               [call("#adsLoading", "AdsLoading", "OpenWifiSettingsScreen", True)], "Wi-Fi"),
+        button("Data", "noInternetData", (340, 120), (190, -40), BUTTON_GREEN,
+               [call("#adsLoading", "AdsLoading", "OpenWifiSettingsScreen", False)],
+               "Mobile data"),
+        button("Close", "noInternetClose", (110, 110), (370, 210), BUTTON_GREY,
+               [call("#adsLoading", "AdsLoading", "NotInternetClose")], "X")])
+    root = group("AdsLoading", oid="adsLoading", active=False, components=[
+        rect((0, 0), stretch=True),
+        {"type": "AdsLoading", "_noRewardedDuration": 2, "_noRewarded": "#noRewarded",
+         "_noInternet": "#noInternet", "_wait": "#adWait"}],
+        children=[no_rewarded, wait, no_internet])
+    relay = group("AdEventRelay", oid="adEventRelay", components=[
+        {"type": "AdapterEventRelay", "_adsLoading": "#adsLoading:AdsLoading",
+         "_noAdsBadge": "#noAdsBadge:AdLoading"}])
+    return group("AdOverlays", oid="adOverlays", components=[rect((0, 0), stretch=True)],
+                 children=[root, relay])
+
+
 # ---- the scene -----------------------------------------------------------------------------------
 scene = {
     "name": "Game",
@@ -1187,6 +1279,7 @@ scene = {
                            "topBound": top, "bottomBound": bottom}
                           for k, t, s, p, top, bottom in ITEM_DATA]}]},
         finance(),
+        game_shell(),
         hud(),
         transitions(),
         lands(),

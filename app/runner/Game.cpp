@@ -13,6 +13,7 @@
 #include "engine/scene/Scenes.h"
 #include "engine/store/Prefs.h"
 #include "engine/web/WebClient.h"
+#include "game/ads/mediation/adapters/AdapterPorts.h"
 #include "sdk/ads/AdOverlay.h"
 
 namespace app {
@@ -56,6 +57,7 @@ std::optional<int> Game::InstallPlatform() {
   world_->Emplace<engine::Prefs>(prefs);
   world_->Emplace<engine::WebClient>(world_->mainThread());
   if (auto code = InstallServices(*world_, options_, assets_)) return code;
+  Drevanto::InstallAdapterPorts(*world_);
   // A window shows the ads' overlays; headless runs answer them by configuration and automation.
   if (!options_.headless) world_->Emplace<sdk::ads::AdOverlay>(*world_);
   return std::nullopt;

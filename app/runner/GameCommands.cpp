@@ -1,5 +1,6 @@
 #include "app/runner/GameCommands.h"
 
+#include "app/runner/AdsState.h"
 #include "app/runner/PopulationState.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -174,7 +175,8 @@ void AddGameCommands(Automation& automation, engine::World& world) {
                             {"customers", CustomerState(world)},
                             {"counter", CounterState(world)},
                             {"workers", WorkersState(automation, world)},
-                            {"factories", FactoriesState(automation, world)}};
+                            {"factories", FactoriesState(automation, world)},
+                            {"ads", AdsState(world)}};
       });
 }
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "game/ads/mediation/RewardedAds.h"
+#include "game/ads/mediation/manager/AdsManager.h"
 #include "game/keys/Keys.h"
 #include "game/population/ActorManager.h"
 #include "game/population/Worker.h"
@@ -74,7 +74,10 @@ void ActorManager::RewardedSuperWorker() {
     if (!self || !self->SendInTheSuperWorker()) return;
     self->LogAnalytics("super_worker_received_watch_video");
   };
-  Drevanto::RequestRewarded(world(), callbacks, -1, true);
+  if (Drevanto::AdsManager* ads = Drevanto::AdsManager::Instance) {
+    ads->ShowRewarded(-1, true, callbacks.onViewSuccess, callbacks.onAdClose, callbacks.onViewFail,
+                      callbacks.onRewardGranted);
+  }
 }
 
 bool ActorManager::SendInTheSuperWorker() {

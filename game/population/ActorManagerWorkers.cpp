@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
-#include "game/ads/mediation/RewardedAds.h"
+#include "game/ads/mediation/manager/AdsManager.h"
 #include "game/economy/balance/FinanceMinister.h"
 #include "game/keys/Keys.h"
 #include "game/population/ActorManager.h"
@@ -294,7 +294,10 @@ void ActorManager::RewardedHire(engine::Action rewardCallback) {
     if (rewardCallback) rewardCallback();
     self->LogAnalytics(Numbered("hire_worker", self->Workers(), "_rewarded_received"));
   };
-  Drevanto::RequestRewarded(world(), callbacks, -1, true);
+  if (Drevanto::AdsManager* ads = Drevanto::AdsManager::Instance) {
+    ads->ShowRewarded(-1, true, callbacks.onViewSuccess, callbacks.onAdClose, callbacks.onViewFail,
+                      callbacks.onRewardGranted);
+  }
 }
 
 // The purchase comes first; the panel disables the button at the last row.

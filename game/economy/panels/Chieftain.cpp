@@ -6,6 +6,7 @@
 #include "game/population/ActorManager.h"
 #include "game/population/Town.h"
 #include "game/services/FirebaseManager.h"
+#include "game/shell/GameManager.h"
 
 void Chieftain::OnEnable() {
   if (auto* sink = TorvaskAssets::Firebase::FirebaseManager::Main) {
@@ -62,14 +63,13 @@ void Chieftain::IncreaseCapacity() {
   UpdateUI();
 }
 
-// The tutorial's worker step and the game manager's break come with their own issues: until
-// then there is no tutorial to ask and no interstitial to show.
+// The tutorial's worker step comes with its own issue: until then there is no tutorial to ask.
 void Chieftain::PanelClose() {
   if (rewardedWatched) {
     rewardedWatched = false;  // a rewarded hire was just granted: no interstitial on top
     return;
   }
-  engine::Log::Info("Chieftain: an interstitial would show now (no game manager yet)");
+  if (GameManager::Instance) GameManager::Instance->DisplayInterstitial();
 }
 
 ORCHARD_REFLECT(Chieftain) {

@@ -1,8 +1,9 @@
 // The workers panel: levels and prices from the town's actor manager, upgrades only once a worker
 // is hired, cash hires up to workersBeforeAds and rewarded hires up to maxWorkers, and no
-// interstitial on the close right after a rewarded hire.
+// interstitial on the close right after a rewarded hire (the next close asks for one).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/economy/panels/Chieftain.h"
 #include "game/population/Town.h"
+#include "game/shell/GameManager.h"
 #include "tests/game/population/WorkerTown.h"
 
 namespace {
@@ -96,18 +98,23 @@ TEST_F(WorkersPanel, ACashHireShowsAtOnceAndUnlocksTheUpgrades) {
 }
 
 TEST_F(WorkersPanel, NoInterstitialOnTheCloseRightAfterARewardedHire) {
-  UseDevice(true);  // a development build grants rewarded ads at once
+  adfakes::Networks networks = UseRewardedAds(true);  // every rewarded view is granted at once
+  networks.admob->interstitial = true;
+  world.CreateObject("GameManager").AddComponent<GameManager>();
+  auto interstitials = [&] {
+    const auto calls = networks.admob->Calls();
+    return std::count(calls.begin(), calls.end(), "DisplayInterstitialAd");
+  };
   Open(2, 0, 0);
-  engine::LogCapture log;
   panel->IncreaseCount();
   EXPECT_EQ(manager->Workers(), 3);
   EXPECT_TRUE(panel->rewardedWatched);
   EXPECT_FALSE(panel->workerButtonAd->activeSelf()) << "the last worker is hired";
   panel->PanelClose();
   EXPECT_FALSE(panel->rewardedWatched);
-  EXPECT_EQ(log.Count("an interstitial would show now"), 0u);
+  EXPECT_EQ(interstitials(), 0);
   panel->PanelClose();
-  EXPECT_EQ(log.Count("an interstitial would show now"), 1u) << "the next close asks for one";
+  EXPECT_EQ(interstitials(), 1) << "the next close asks the game manager for one";
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class Workforce : public WorkerTown {
 
 // ---- hiring ---------------------------------------------------------------------------------
 
-enum class Ads { None, Development, Release };
+enum class Ads { None, Granted, Failed };
 
 struct HireCase {
   const char* name;
@@ -49,7 +49,7 @@ class Hire : public Workforce, public ::testing::WithParamInterface<HireCase> {}
 
 TEST_P(Hire, PaysOrWatchesAndLogs) {
   const HireCase& k = GetParam();
-  if (k.ads != Ads::None) UseDevice(k.ads == Ads::Development);
+  if (k.ads != Ads::None) UseRewardedAds(k.ads == Ads::Granted);
   StoreWorkers(k.storedWorkers);
   Begin();
   SetCash(k.cash);
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HireCase{"AGrantedRewardHiresAndCallsBack",
                                2,
                                100,
-                               Ads::Development,
+                               Ads::Granted,
                                {"hire_worker3_rewarded_click", "hire_worker3_rewarded_showed",
                                 "hire_worker3_rewarded_received"},
                                3,
@@ -102,16 +102,16 @@ INSTANTIATE_TEST_SUITE_P(
                       HireCase{"AFailedAdOnlyLogs",
                                2,
                                100,
-                               Ads::Release,
+                               Ads::Failed,
                                {"hire_worker3_rewarded_click", "hire_worker3_rewarded_failed"},
                                2,
                                100,
                                0},
-                      HireCase{"WithoutADeviceTheAdFails",
+                      HireCase{"WithoutAnAdsManagerNoAdIsShown",
                                2,
                                100,
                                Ads::None,
-                               {"hire_worker3_rewarded_click", "hire_worker3_rewarded_failed"},
+                               {"hire_worker3_rewarded_click"},
                                2,
                                100,
                                0}),
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The panel hides the button at the maximum; the manager itself does not stop there.
 TEST_F(Workforce, HiringPastTheMaximumIsLeftToThePanel) {
-  UseDevice(true);
+  UseRewardedAds(true);
   StoreWorkers(3);
   Begin();
   manager->HireWorker({});
@@ -286,7 +286,7 @@ TEST_F(UsedPodium, ShowsThePaidButtonFromCreation) {
 
 struct RewardedSuperCase {
   const char* name;
-  bool development;
+  bool granted;
   Events events;
   bool sent;
   friend void PrintTo(const RewardedSuperCase& c, std::ostream* os) { *os << c.name; }
@@ -297,7 +297,7 @@ class RewardedSuperWorker : public Podium,
 
 TEST_P(RewardedSuperWorker, LogsEachStepAndSendsItOnlyForTheReward) {
   const RewardedSuperCase& k = GetParam();
-  UseDevice(k.development);
+  UseRewardedAds(k.granted);
   Store().SetInt("superWorker", 1);
   Begin();
   manager->SuperWorker();
@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Workers, RewardedSuperWorker,
 
 // A second town's podium: its own figure, trigger and buttons, the same template and store.
 TEST_F(Podium, TheFreeSuperWorkerIsFreeOnceAcrossAllTowns) {
-  UseDevice(true);
+  UseRewardedAds(true);
   Begin();
   engine::SceneObject& root = world.CreateObject("Town2");
   root.SetActive(false);
@@ -366,7 +366,7 @@ TEST_F(Podium, TheFreeSuperWorkerIsFreeOnceAcrossAllTowns) {
 }
 
 TEST_F(Podium, OnlyOneSuperWorkerWorksAtATime) {
-  UseDevice(true);
+  UseRewardedAds(true);
   Begin();
   manager->SuperWorker();
   engine::LogCapture log;
@@ -486,7 +486,7 @@ class MissingReference : public Podium, public ::testing::WithParamInterface<Mis
 
 TEST_P(MissingReference, RefusesThatActionAndSaysWhy) {
   const MissingCase& k = GetParam();
-  UseDevice(true);
+  UseRewardedAds(true);
   Begin();
   k.remove(*manager);
   engine::LogCapture log;

@@ -16,6 +16,7 @@
 #include "engine/device/Device.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Prefs.h"
+#include "game/ads/mediation/manager/AdsManager.h"
 #include "game/economy/balance/FinanceMinister.h"
 #include "game/estates/Manufacturer.h"
 #include "game/estates/RealEstateManager.h"
@@ -24,6 +25,7 @@
 #include "game/goods/ItemManager.h"
 #include "game/population/ActorManager.h"
 #include "game/population/Worker.h"
+#include "tests/game/ads/mediation/FakeAdapters.h"
 #include "tests/support/TempFolder.h"
 
 namespace workertown {
@@ -153,12 +155,20 @@ class WorkerTown : public ::testing::Test {
   // What the store holds before the scene is made (its objects' Awake reads it).
   virtual void StoreBeforeLoad(engine::Prefs& prefs) { (void)prefs; }
 
-  // A device whose development-build flag decides rewarded ads (granted, or failed).
-  void UseDevice(bool developmentBuild) {
-    engine::DeviceSettings settings;
-    settings.dataDir = folder / "data";
-    settings.developmentBuild = developmentBuild;
-    world.Emplace<engine::Device>(settings);
+  // An ads manager whose one rewarded network answers every view at once: shown to the end
+  // with its reward (granted), or failed. Returns the fake networks.
+  adfakes::Networks UseRewardedAds(bool granted) {
+    adfakes::Networks networks = adfakes::Networks::Install(world);
+    networks.admob->rewarded = true;
+    networks.admob->answer = [granted](const adfakes::Request& r) {
+      granted ? r.Complete() : r.Fail();
+    };
+    engine::SceneObject& ads = world.CreateObject("Ads");
+    ads.SetActive(false);
+    auto& manager = ads.AddComponent<Drevanto::AdsManager>();
+    manager.RVD_Type = {Drevanto::AD_TYPE::ADMOB, Drevanto::AD_TYPE::APPLOVIN};
+    ads.SetActive(true);
+    return networks;
   }
 
   // The first frame: facilities stock up and register, stalls ask for refills.
