@@ -117,7 +117,7 @@ def panel(oid, title, operation, content, close_calls=()):
         rect(CARD), image("ui/Panel"),
         {"type": "TweenAnimation", "id": "pop", "animationType": "Scale", "endValue": [1, 1, 1],
          "duration": OPEN_DELAY, "ease": "OutBack", "autoPlay": False}], children=[
-        text("Title", title, (620, 110), (0, TITLE_Y), 68),
+        text("Title", title, (620, 110), (0, TITLE_Y), 68 if len(title) <= 12 else 56),
         round_button("Close", f"{oid}Close", "ui/RoundRed", "ui/IconClose", (340, TITLE_Y),
                      [transition(operation, "Backward"), *close_calls], 110),
         *content])
@@ -148,22 +148,22 @@ def privacy_panel():
                  "and to count how the game is played, it shares a device identifier and "
                  "anonymous usage figures with its ad networks and its analytics service. "
                  "Nothing else leaves the device. Resetting the game deletes everything it "
-                 "stored.", (740, 760), (0, -40), 42, TEXT_DARK, "TopLeft")]
+                 "stored.", (740, 700), (0, -110), 42, TEXT_DARK, "TopLeft")]
 
 
 def rate_us_panel():
-    stars = [pressable(f"Star{n}", f"star{n}", "ui/StarOff", (130, 130), (-300 + 150 * (n - 1), 160),
+    stars = [pressable(f"Star{n}", f"star{n}", "ui/StarOff", (130, 130), (-300 + 150 * (n - 1), 70),
                        [call("#menus", "UIManager", "StarButton", n)]) for n in range(1, 6)]
-    return [text("Ask", "Do you enjoy the orchard?", (740, 100), (0, 300), 50, TEXT_DARK), *stars,
-            wide_button("Submit", "rateSubmit", "ui/ButtonGreen", "Submit", (0, -60),
+    return [text("Ask", "Do you enjoy the orchard?", (740, 90), (0, 200), 50, TEXT_DARK), *stars,
+            wide_button("Submit", "rateSubmit", "ui/ButtonGreen", "Submit", (0, -120),
                         [call("#menus", "UIManager", "SubmitRatingButton")]),
-            wide_button("Store", "rateStore", "ui/ButtonOrange", "Open the store page", (0, -220),
+            wide_button("Store", "rateStore", "ui/ButtonOrange", "Store page", (0, -280),
                         [call("#menus", "UIManager", "RateUs")])]
 
 
 def free_reward_panel():
-    return [node("Gift", components=[rect((220, 220), (0, 200)), image("ui/IconGift", hits=False)]),
-            text("Offer", "Watch a short ad and get 100 cash", (740, 140), (0, -10), 50,
+    return [node("Gift", components=[rect((200, 200), (0, 140)), image("ui/IconGift", [0.33, 0.72, 0.36, 1], False)]),
+            text("Offer", "Watch a short ad and get 100 cash", (740, 140), (0, -40), 50,
                  TEXT_DARK),
             wide_button("Watch", "freeRewardWatch", "ui/ButtonGreen", "Watch ad", (0, -220),
                         [call("#gameManager", "GameManager", "RewardedCash"),
@@ -171,7 +171,7 @@ def free_reward_panel():
 
 
 def no_more_cash_panel():
-    return [text("Say", "You need more cash for that.", (740, 140), (0, 220), 52, TEXT_DARK),
+    return [text("Say", "You need more cash for that.", (740, 140), (0, 170), 52, TEXT_DARK),
             wide_button("Watch", "noMoreCashWatch", "ui/ButtonGreen", "+100 cash (ad)", (0, 20),
                         [call("#gameManager", "GameManager", "RewardedCash"),
                          transition("NoMoreCashTransition", "Backward")]),
@@ -181,7 +181,7 @@ def no_more_cash_panel():
 
 
 def cash_shop_panel():
-    return [text("Say", "Cash for your orchard", (740, 100), (0, 260), 52, TEXT_DARK),
+    return [text("Say", "Cash for your orchard", (740, 100), (0, 190), 52, TEXT_DARK),
             wide_button("Offer", "cashShopOffer", "ui/ButtonGreen", "+100 cash (ad)", (0, 60),
                         [call("#gameManager", "GameManager", "RewardedCash")]),
             wide_button("Free", "cashShopFree", "ui/ButtonOrange", "Free reward", (0, -100),
@@ -197,7 +197,7 @@ def more_games_panel():
 
 
 def player_upgrade_panel():
-    return [text("Say", "Make your farmer faster and stronger", (740, 140), (0, 220), 48,
+    return [text("Say", "Make your farmer faster and stronger", (740, 140), (0, 170), 48,
                  TEXT_DARK),
             wide_button("Speed", "upgradeSpeed", "ui/ButtonGreen", "Speed +", (0, 20),
                         [call("#playerPanel", "PlayerStats", "IncreaseSpeed")]),
