@@ -71,7 +71,10 @@ class PanelRow : public menustest::TransitionWorld, public ::testing::WithParamI
       panelActiveAtBackward = panel->activeSelf();
     });
   }
-  void Request(const char* direction) { (manager->*GetParam().operation)(direction); }
+  void Request(const char* direction) {
+    TransitionManager& transitions = *manager;
+    (transitions.*GetParam().operation)(direction);
+  }
 
   engine::SceneObject* panel = nullptr;
   int forwardRaised = 0, backwardRaised = 0;
