@@ -6,6 +6,7 @@ describes the layout and the stable ids."""
 import json
 import pathlib
 
+import scene_menus
 from scene_output import write_or_check
 
 # ---- palette -----------------------------------------------------------------------------------
@@ -800,7 +801,7 @@ def player():
 
 def transitions():
     return group("TransitionManager", oid="transitions", components=[
-        {"type": "TransitionManager"}])
+        {"type": "TransitionManager", **scene_menus.transition_fields()}])
 
 
 # ---- the counter ---------------------------------------------------------------------------------
@@ -1168,7 +1169,7 @@ AD_NETWORKS = {
 # The interstitial break: the first after INITIAL_AD_TIME seconds, then every FINAL_AD_TIME.
 INITIAL_AD_TIME = 60
 FINAL_AD_TIME = 90
-MENUS = ["playerPanel", "workerPanel", "superWorkerPanel"]
+MENUS = ["playerPanel", "workerPanel", "superWorkerPanel"] + scene_menus.REGISTERED_PANELS
 AD_ORANGE = [0.95, 0.6, 0.2, 1]
 
 
@@ -1312,6 +1313,7 @@ scene = {
         hud(),
         transitions(),
         audio(),
+        scene_menus.menus_canvas(),
         lands(),
         town1(),
         with_footsteps(player()),

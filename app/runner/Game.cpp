@@ -54,7 +54,11 @@ std::optional<int> Game::InstallPlatform() {
   // The store applies the same folder rules itself, so a refused --data-dir never falls back to
   // the default folder.
   prefs.dataDir = options_.dataDir;
-  world_->Emplace<engine::Prefs>(prefs);
+  auto& store = world_->Emplace<engine::Prefs>(prefs);
+  // Nobody answers the loading scene's privacy question in a headless run: it counts as agreed.
+  if (options_.headless && !options_.askPrivacy && !store.HasKey("PrivacyPolicy")) {
+    store.SetString("PrivacyPolicy", "Agree");
+  }
   world_->Emplace<engine::WebClient>(world_->mainThread());
   if (auto code = InstallServices(*world_, options_, assets_)) return code;
   Drevanto::InstallAdapterPorts(*world_);

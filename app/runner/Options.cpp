@@ -29,6 +29,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                         ->type_name("MB");
   cli.add_flag("--dev-build", o.devBuild, "Behave as a development build");
   cli.add_flag("--offline", o.offline, "Pretend there is no internet connection");
+  cli.add_flag("--ask-privacy", o.askPrivacy,
+               "Headless: ask the privacy question (answer it with click) instead of agreeing");
   cli.add_option("--services", o.services,
                  "Configuration of the outside services' stand-ins (default: "
                  "assets/config/services.json)")

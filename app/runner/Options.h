@@ -23,7 +23,8 @@ struct Options {
   bool devBuild = false;      // --dev-build
   bool releaseBuild = false;  // a release build even where the build type is Debug (tests)
   bool offline = false;
-  std::string services;  // the services' configuration instead of assets/config/services.json
+  std::string services;     // the services' configuration instead of assets/config/services.json
+  bool askPrivacy = false;  // headless: show the privacy question instead of counting as agreed
 };
 
 // Parses argv. Returns an exit code to stop with (help printed: 0; bad arguments: 2), or

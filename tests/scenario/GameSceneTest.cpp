@@ -41,7 +41,13 @@ TEST_F(GameScene, LoadingSceneBringsInTheGameScene) {
   Boot("");
   engine::World& world = game_->world();
   EXPECT_EQ(world.Find("#tree0"), nullptr);
-  world.StepFrames(2);
+  // The background load waits for the ads manager's start-up, well within a second.
+  auto inPlay = [&world] {
+    const engine::SceneObject* tree = world.Find("#tree0");
+    return tree && tree->activeInHierarchy();  // built but held back does not count
+  };
+  for (int frame = 0; frame < 60 && !inPlay(); ++frame)
+    world.Step();
   ASSERT_NE(world.Find("#tree0"), nullptr);
   EXPECT_TRUE(world.Find("#tree0")->activeInHierarchy());
 }
