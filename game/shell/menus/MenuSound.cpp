@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
-#include "game/shell/AudioManager.h"
+#include "game/shell/audio/AudioManager.h"
 
 namespace {
 

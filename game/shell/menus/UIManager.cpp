@@ -9,7 +9,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Scenes.h"
 #include "engine/store/Prefs.h"
-#include "game/shell/AudioManager.h"
+#include "game/shell/audio/AudioManager.h"
 #include "sdk/share/ShareSheet.h"
 
 std::string UIManager::GameURL() const {
