@@ -5,10 +5,20 @@
 namespace keys {
 
 std::span<const KeySpec* const> KeyTable() {
-  static constexpr std::array<const KeySpec*, 12> kTable{
-      &kCash,          &kPlayerSpeedLevel,  &kPlayerCapacityLevel,  &kPropertyOwned,
-      &kCashDeposited, &kCashierHired,      &kLandConquered,        &kFirstCash,
-      &kWorkers,       &kWorkersSpeedLevel, &kWorkersCapacityLevel, &kSuperWorker};
+  static constexpr std::array<const KeySpec*, 14> kTable{&kCash,
+                                                         &kPlayerSpeedLevel,
+                                                         &kPlayerCapacityLevel,
+                                                         &kPropertyOwned,
+                                                         &kCashDeposited,
+                                                         &kCashierHired,
+                                                         &kLandConquered,
+                                                         &kFirstCash,
+                                                         &kWorkers,
+                                                         &kWorkersSpeedLevel,
+                                                         &kWorkersCapacityLevel,
+                                                         &kSuperWorker,
+                                                         &kCurrencyBalance,
+                                                         &kCharacterUnlocked};
   return kTable;
 }
 

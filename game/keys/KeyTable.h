@@ -44,6 +44,10 @@ inline constexpr KeySpec kWorkersCapacityLevel{"{town}WorkersCapacityLevel", Sto
                                                "population", "that town's worker capacity level"};
 inline constexpr KeySpec kSuperWorker{"superWorker", StoredType::Int, "0", "population",
                                       "1 once the free super worker has been used (all towns)"};
+inline constexpr KeySpec kCurrencyBalance{"Currency_{currency}", StoredType::Int, "0", "economy",
+                                          "the balance of a package currency"};
+inline constexpr KeySpec kCharacterUnlocked{"Character_{character}", StoredType::Int, "0", "shell",
+                                            "1 once that character is unlocked"};
 
 // Every row, in the order of the docs.
 std::span<const KeySpec* const> KeyTable();

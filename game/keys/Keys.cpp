@@ -39,4 +39,11 @@ StoredKey<int> SuperWorker() {
   return {kSuperWorker, {}};
 }
 
+StoredKey<int> CurrencyBalance(std::string_view currencyKey) {
+  return {kCurrencyBalance, {currencyKey}};
+}
+StoredKey<int> CharacterUnlocked(std::string_view characterKey) {
+  return {kCharacterUnlocked, {characterKey}};
+}
+
 }  // namespace keys

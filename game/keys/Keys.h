@@ -22,5 +22,9 @@ StoredKey<int> WorkersSpeedLevel(std::string_view townKey);
 StoredKey<int> WorkersCapacityLevel(std::string_view townKey);
 // Whether the one free super worker has been used, in any town.
 StoredKey<int> SuperWorker();
+// The balance of a package currency, by the currency's key.
+StoredKey<int> CurrencyBalance(std::string_view currencyKey);
+// A character's unlock flag, by the character's key (written through ExtraPrefs as a bool).
+StoredKey<int> CharacterUnlocked(std::string_view characterKey);
 
 }  // namespace keys
