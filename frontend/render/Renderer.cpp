@@ -17,8 +17,8 @@ bool Renderer::Init() {
   return blobs_.Init() && meshes_.Init() && uiPass_.Init(font_ ? &*font_ : nullptr);
 }
 
-void Renderer::Render(const engine::World& world, glm::ivec2 size) {
-  glm::vec2 screen(size);
+void Renderer::Render(const engine::World& world, glm::ivec2 size, glm::ivec2 screenSize) {
+  glm::vec2 screen(screenSize);
   collector_.Collect(world, screen, list_);
   uiCollector_->Collect(world, list_.view, ui_);
 
