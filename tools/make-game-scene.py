@@ -7,6 +7,7 @@ import json
 import pathlib
 
 from scene_output import write_or_check
+import shell_world_scene
 
 # ---- palette -----------------------------------------------------------------------------------
 GRASS = [0.47, 0.74, 0.33, 1]
@@ -1199,5 +1200,6 @@ scene = {
     ],
 }
 
+shell_world_scene.add_to(scene, globals())
 write_or_check(pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "game.json",
                scene)

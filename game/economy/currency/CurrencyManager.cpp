@@ -127,6 +127,11 @@ void CurrencyManager::LoadAllCurrencies(const std::vector<Currency>& loaded) {
   gameCurrencies = std::move(rebuilt);
 }
 
+void CurrencyManager::RefreshCurrency(std::string key) {
+  GameCurrency* entry = Find(key, "RefreshCurrency");
+  if (entry) entry->OnValueChange.Invoke(entry->currency.Amount(world()));
+}
+
 void CurrencyManager::RewardCurrencyFromScene(std::string keyAndAmount) {
   const auto colon = keyAndAmount.rfind(':');
   int amount = 0;
@@ -148,4 +153,5 @@ using TorvaskAssets::CurrencySystem::CurrencyManager;
 ORCHARD_REFLECT(CurrencyManager) {
   r.Field("gameCurrencies", &CurrencyManager::gameCurrencies);
   r.Method("RewardCurrencyFromScene", &CurrencyManager::RewardCurrencyFromScene);
+  r.Method("RefreshCurrency", &CurrencyManager::RefreshCurrency);
 }

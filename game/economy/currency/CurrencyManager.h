@@ -54,6 +54,8 @@ class CurrencyManager : public engine::Component {
   // Rebuilds the list from `loaded`, in its order: an entry whose currency has the key of an
   // old entry keeps that entry's event lists; old entries not loaded are dropped.
   void LoadAllCurrencies(const std::vector<Currency>& loaded);
+  // Raises OnValueChange with the balance as it is, for labels that open with a panel.
+  void RefreshCurrency(std::string key);
   // For scene buttons, which pass one argument: "key:amount".
   void RewardCurrencyFromScene(std::string keyAndAmount);
 

@@ -50,6 +50,8 @@ engine::Routine AssistantController::Conversation(std::string dialogue) {
   co_await Wake();
   co_await Speak(std::move(dialogue));
   co_await Sleep();
+  // Sleep leaves the box to its fade; a conversation of its own also puts it away.
+  if (box) box->SetActive(false);
 }
 
 void AssistantController::Say(std::string dialogue) {

@@ -19,7 +19,7 @@ class AssistantController : public engine::Component {
   engine::Routine Wake();
   engine::Routine Speak(std::string dialogue);
   engine::Routine Sleep();
-  // Wakes, speaks `dialogue` and sleeps, as one routine of this component.
+  // Wakes, speaks `dialogue`, sleeps and hides the box, as one routine of this component.
   void Say(std::string dialogue);
 
   bool speaking() const { return speaking_; }

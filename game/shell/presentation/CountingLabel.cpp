@@ -15,10 +15,8 @@ bool ParseInt(const std::string& text, std::string_view pre, std::string_view po
 }
 }  // namespace
 
-void CountingLabel::Awake() {
-  if (const engine::Text* label = GetComponent<engine::Text>()) {
-    known_ = ParseInt(label->text, preText, postText, target_);
-  }
+void CountingLabel::CountToNumber(int value) {
+  CountTo(std::to_string(value));
 }
 
 void CountingLabel::CountTo(std::string value) {
@@ -57,4 +55,5 @@ ORCHARD_REFLECT(CountingLabel) {
   r.Field("preText", &CountingLabel::preText);
   r.Field("postText", &CountingLabel::postText);
   r.Method("CountTo", &CountingLabel::CountTo);
+  r.Method("CountToNumber", &CountingLabel::CountToNumber);
 }

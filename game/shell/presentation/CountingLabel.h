@@ -1,6 +1,7 @@
 #pragma once
 // A number label that counts to each new value instead of jumping (the cash display): every
-// new value starts a TextPlayer from the value on show, replacing one still counting.
+// new value starts a TextPlayer from the value on show, replacing one still counting. The first
+// value is shown at once: the balance at load is no change.
 #include <string>
 
 #include "engine/anim/Curve.h"
@@ -18,10 +19,9 @@ class CountingLabel : public engine::Component {
 
   // Counts to `value` (decimal text, as balances are broadcast); other text is shown as it is.
   void CountTo(std::string value);
+  void CountToNumber(int value);
   // The value the label shows or is counting towards.
   int target() const { return target_; }
-
-  void Awake() override;
 
  private:
   int target_ = 0;

@@ -42,6 +42,10 @@ const AccessorCase kAccessors[] = {
     {"WorkersCapacityLevel", [] { return keys::WorkersCapacityLevel("town1"); },
      &keys::kWorkersCapacityLevel, "town1WorkersCapacityLevel"},
     {"SuperWorker", keys::SuperWorker, &keys::kSuperWorker, "superWorker"},
+    {"CurrencyBalance", [] { return keys::CurrencyBalance("gem"); }, &keys::kCurrencyBalance,
+     "Currency_gem"},
+    {"CharacterUnlocked", [] { return keys::CharacterUnlocked("baker"); },
+     &keys::kCharacterUnlocked, "Character_baker"},
 };
 
 class Accessors : public ::testing::TestWithParam<AccessorCase> {};

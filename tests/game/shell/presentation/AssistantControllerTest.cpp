@@ -70,7 +70,7 @@ TEST(AssistantControllerTest, ATapRightAfterTheLineIsTypedEndsIt) {
   EXPECT_FALSE(speech.running());
 }
 
-TEST(AssistantControllerTest, SayWakesTheBoxSpeaksAndLeavesTheBoxActive) {
+TEST(AssistantControllerTest, SayWakesTheBoxSpeaksAndPutsTheBoxAway) {
   AssistantWorld game;
   game.assistant->Say("Ok");
   EXPECT_TRUE(game.box->activeSelf());
@@ -81,6 +81,16 @@ TEST(AssistantControllerTest, SayWakesTheBoxSpeaksAndLeavesTheBoxActive) {
   game.Tap();
   game.world.StepSeconds(0.7);
   EXPECT_FALSE(game.assistant->speaking());
+  EXPECT_FALSE(game.box->activeSelf());
+}
+
+TEST(AssistantControllerTest, SleepAloneLeavesTheBoxActive) {
+  AssistantWorld game;
+  game.assistant->StartRoutine(game.assistant->Wake());
+  game.world.StepSeconds(1.1);
+  engine::RoutineHandle sleep = game.assistant->StartRoutine(game.assistant->Sleep());
+  game.world.StepSeconds(0.6);
+  EXPECT_FALSE(sleep.running());
   EXPECT_TRUE(game.box->activeSelf());
 }
 

@@ -128,9 +128,10 @@ TEST(TextPlayerTest, ConcurrentLabelsStartTogether) {
 TEST(CountingLabelTest, CountsUpFromTheShownValueToEachNewBalance) {
   LabelWorld game;
   engine::Text& label = game.Label("Cash");
-  label.text = "30";
   auto& counter = label.gameObject().AddComponent<CountingLabel>();
   counter.duration = 1.0f;
+  counter.CountTo("30");
+  EXPECT_EQ(label.text, "30") << "the first value is shown at once";
   counter.CountTo("90");
   game.world.StepSeconds(0.5);
   const int halfway = std::stoi(label.text);
@@ -152,6 +153,10 @@ TEST(CountingLabelTest, ShowsTextThatIsNoNumberAsItIs) {
   EXPECT_EQ(label.text, "MAX");
   counter.CountTo("12");
   EXPECT_EQ(label.text, "12") << "nothing readable to count from: jumps";
+  counter.CountToNumber(14);
+  game.world.Step();
+  EXPECT_NE(label.text, "14") << "counts from a number on show";
+  EXPECT_EQ(counter.target(), 14);
 }
 
 }  // namespace
