@@ -127,12 +127,12 @@ void CurrencyManager::LoadAllCurrencies(const std::vector<Currency>& loaded) {
   gameCurrencies = std::move(rebuilt);
 }
 
-void CurrencyManager::RefreshCurrency(std::string key) {
+void CurrencyManager::RefreshCurrency(const std::string& key) {
   GameCurrency* entry = Find(key, "RefreshCurrency");
   if (entry) entry->OnValueChange.Invoke(entry->currency.Amount(world()));
 }
 
-void CurrencyManager::RewardCurrencyFromScene(std::string keyAndAmount) {
+void CurrencyManager::RewardCurrencyFromScene(const std::string& keyAndAmount) {
   const auto colon = keyAndAmount.rfind(':');
   int amount = 0;
   const char* first = keyAndAmount.data() + (colon == std::string::npos ? 0 : colon + 1);

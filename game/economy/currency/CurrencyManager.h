@@ -55,9 +55,9 @@ class CurrencyManager : public engine::Component {
   // old entry keeps that entry's event lists; old entries not loaded are dropped.
   void LoadAllCurrencies(const std::vector<Currency>& loaded);
   // Raises OnValueChange with the balance as it is, for labels that open with a panel.
-  void RefreshCurrency(std::string key);
+  void RefreshCurrency(const std::string& key);
   // For scene buttons, which pass one argument: "key:amount".
-  void RewardCurrencyFromScene(std::string keyAndAmount);
+  void RewardCurrencyFromScene(const std::string& keyAndAmount);
 
   void Awake() override;
   void OnDestroy() override;

@@ -138,8 +138,9 @@ void CharacterSelectionManager::UnlockCharacter() {
 }
 
 void CharacterSelectionManager::UnlockAllCharacters() {
-  for (const Character& c : characters)
+  for (const Character& c : characters) {
     c.Unlock(world());
+  }
 }
 
 const Character* CharacterSelectionManager::CurrentOrComplain(const char* operation) const {

@@ -20,8 +20,10 @@ void CharacterWearer::WearSelected() {
     return;
   }
   std::vector<engine::SceneObject*> old;
-  for (int i = 0; i < gfx->ChildCount(); ++i)
+  old.reserve(static_cast<std::size_t>(gfx->ChildCount()));
+  for (int i = 0; i < gfx->ChildCount(); ++i) {
     old.push_back(&gfx->Child(i)->gameObject());
+  }
   for (engine::SceneObject* o : old) {
     o->SetActive(false);
     Destroy(o);

@@ -29,7 +29,7 @@ class AssistantController : public engine::Component {
   engine::Routine Conversation(std::string dialogue);
   bool TappedThisFrame() const;
 
-  bool _skipDialogue = false;
+  bool _skipDialogue = false;  // NOLINT(readability-identifier-naming): the design's name
   bool speaking_ = false;
   engine::RoutineHandle conversation_;
 };

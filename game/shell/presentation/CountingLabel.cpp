@@ -19,7 +19,7 @@ void CountingLabel::CountToNumber(int value) {
   CountTo(std::to_string(value));
 }
 
-void CountingLabel::CountTo(std::string value) {
+void CountingLabel::CountTo(const std::string& value) {
   engine::Text* label = GetComponent<engine::Text>();
   if (!label) return;
   int next = 0;

@@ -18,7 +18,7 @@ class CountingLabel : public engine::Component {
   std::string postText;
 
   // Counts to `value` (decimal text, as balances are broadcast); other text is shown as it is.
-  void CountTo(std::string value);
+  void CountTo(const std::string& value);
   void CountToNumber(int value);
   // The value the label shows or is counting towards.
   int target() const { return target_; }

@@ -46,8 +46,9 @@ void GraphicsQuality::Apply(const QualitySettings& settings) {
   // Templates included, so that effects copied later are already turned down.
   for (engine::ParticleEffect* effect : world().FindObjectsOfType<engine::ParticleEffect>(true)) {
     effect->rate *= rate;
-    effect->burstCount = static_cast<int>(std::ceil(effect->burstCount * rate));
-    effect->maxParticles = std::max(1, static_cast<int>(std::ceil(effect->maxParticles * rate)));
+    effect->burstCount = static_cast<int>(std::ceil(static_cast<float>(effect->burstCount) * rate));
+    effect->maxParticles =
+        std::max(1, static_cast<int>(std::ceil(static_cast<float>(effect->maxParticles) * rate)));
   }
 }
 

@@ -36,9 +36,10 @@ engine::Routine TextPlayer::Play() {
   for (float t = 0; t < duration; t += time().deltaTime()) {
     float p = t / duration;
     if (!curve.empty()) p = curve.Evaluate(p);
-    if (label)
+    if (label) {
       label->SetText(preText + std::to_string(CountValue(initialAmount, finalAmount, p)) +
                      postText);
+    }
     co_await engine::NextFrame();
   }
   if (label) label->SetText(preText + std::to_string(finalAmount) + postText);
