@@ -3,12 +3,24 @@
 # the way unreferenced members of a static archive are. Executables link the closure of the
 # modules they use (computed in orchard_finalize), each module exactly once.
 
+# Every .cpp below DIR except those in subfolders that declare a module or tests of their own
+# (a CMakeLists.txt of their own), so that a nested module's files are compiled once, by it.
+function(_orchard_own_sources out dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${dir}/*/CMakeLists.txt)
+  foreach(own ${lists})
+    get_filename_component(nested ${own} DIRECTORY)
+    list(FILTER srcs EXCLUDE REGEX "^${nested}/")
+  endforeach()
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
 # orchard_module(NAME DIR [DEPS ...]): a module from every .cpp below DIR.
 function(orchard_module name dir)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   # The folder and dependencies, for the module table (orchard_finalize) the include check reads.
   set_property(GLOBAL PROPERTY ORCHARD_DIR_${name} ${dir})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  _orchard_own_sources(srcs ${dir})
   if(NOT srcs)  # a module that is only headers so far
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -77,7 +89,7 @@ endfunction()
 # discovered into CTest. Tests find the trees through ORCHARD_TEST_SOURCE_DIR and
 # ORCHARD_TEST_BINARY_DIR (compiled in), or the ORCHARD_SOURCE_DIR environment variable.
 function(orchard_tests name dir)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  _orchard_own_sources(srcs ${dir})
   if(NOT srcs)
     return()
   endif()

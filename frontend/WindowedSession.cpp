@@ -2,12 +2,14 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/Screen.h"
 #include "frontend/audio/ClipCatalog.h"
@@ -113,7 +115,10 @@ bool WindowedSession::PumpEvents() {
 
 void WindowedSession::DrawFrame() {
   glm::ivec2 drawable = window_->drawableSize();
-  renderer_->Render(world_, drawable);
+  const engine::Camera* camera = engine::Camera::Main(world_);
+  const float scale = camera ? std::clamp(camera->renderScale, 0.25f, 1.0f) : 1.0f;
+  renderer_->Render(world_, glm::max(glm::ivec2(glm::vec2(drawable) * scale), glm::ivec2(1)),
+                    drawable);
   renderer_->Present(drawable);
   if (console_) console_->Draw(drawable, renderer_->stats(), framesPerSecond_);
   window_->Swap();

@@ -8,6 +8,7 @@ import pathlib
 
 import scene_menus
 from scene_output import write_or_check
+import shell_world_scene
 
 # ---- palette -----------------------------------------------------------------------------------
 GRASS = [0.47, 0.74, 0.33, 1]
@@ -1324,5 +1325,6 @@ scene = {
     ],
 }
 
+shell_world_scene.add_to(scene, globals())
 write_or_check(pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "game.json",
                scene)

@@ -87,6 +87,7 @@ ORCHARD_REFLECT(Camera) {
   r.Field("nearClipPlane", &Camera::nearClipPlane);
   r.Field("farClipPlane", &Camera::farClipPlane);
   r.Field("backgroundColor", &Camera::backgroundColor);
+  r.Field("renderScale", &Camera::renderScale);
 }
 
 }  // namespace engine

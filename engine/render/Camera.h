@@ -21,6 +21,9 @@ class Camera : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   glm::vec4 backgroundColor{0.53f, 0.78f, 0.95f, 1.0f};
+  // The frame is drawn at this fraction of the window's pixels and scaled up to it (the
+  // graphics quality lowers it on small devices); 0.25..1.
+  float renderScale = 1.0f;
 
   // The first active, enabled camera of the world, or null.
   static Camera* Main(const World& world);

@@ -26,8 +26,8 @@ double Milliseconds(Clock::time_point from, Clock::time_point to) {
 }
 }  // namespace
 
-void Renderer::Render(const engine::World& world, glm::ivec2 size) {
-  glm::vec2 screen(size);
+void Renderer::Render(const engine::World& world, glm::ivec2 size, glm::ivec2 screenSize) {
+  glm::vec2 screen(screenSize);
   auto start = Clock::now();
   collector_.Collect(world, screen, list_);
   uiCollector_->Collect(world, list_.view, ui_, &collector_.live());

@@ -54,7 +54,10 @@ class Renderer {
 
   // Builds shaders, meshes and the font texture; failures are error lines.
   bool Init();
-  void Render(const engine::World& world, glm::ivec2 size);
+  void Render(const engine::World& world, glm::ivec2 size) { Render(world, size, size); }
+  // Draws into a frame of `size` pixels a screen whose UI is laid out for `screenSize` pixels
+  // (a frame drawn at a lower resolution than the window).
+  void Render(const engine::World& world, glm::ivec2 size, glm::ivec2 screenSize);
   void Present(glm::ivec2 windowSize) const { target_.Present(windowSize); }
   engine::RgbImage ReadFrame() const { return target_.Read(); }
   RgbaImage ReadFrameRgba() const { return target_.ReadRgba(); }

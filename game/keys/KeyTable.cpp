@@ -5,11 +5,23 @@
 namespace keys {
 
 std::span<const KeySpec* const> KeyTable() {
-  static constexpr std::array<const KeySpec*, 15> kTable{
-      &kCash,          &kPlayerSpeedLevel,  &kPlayerCapacityLevel,  &kPropertyOwned,
-      &kCashDeposited, &kCashierHired,      &kLandConquered,        &kFirstCash,
-      &kWorkers,       &kWorkersSpeedLevel, &kWorkersCapacityLevel, &kSuperWorker,
-      &kRunCount,      &kMusicToggle,       &kSfxToggle};
+  static constexpr std::array<const KeySpec*, 17> kTable{&kCash,
+                                                         &kPlayerSpeedLevel,
+                                                         &kPlayerCapacityLevel,
+                                                         &kPropertyOwned,
+                                                         &kCashDeposited,
+                                                         &kCashierHired,
+                                                         &kLandConquered,
+                                                         &kFirstCash,
+                                                         &kWorkers,
+                                                         &kWorkersSpeedLevel,
+                                                         &kWorkersCapacityLevel,
+                                                         &kSuperWorker,
+                                                         &kRunCount,
+                                                         &kMusicToggle,
+                                                         &kSfxToggle,
+                                                         &kCurrencyBalance,
+                                                         &kCharacterUnlocked};
   return kTable;
 }
 

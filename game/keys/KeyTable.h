@@ -51,6 +51,10 @@ inline constexpr KeySpec kSfxToggle{"SfxToggle", StoredType::String, "True", "sh
 
 inline constexpr KeySpec kRunCount{"runCount", StoredType::Int, "0", "shell",
                                    "1 once the game scene has been opened"};
+inline constexpr KeySpec kCurrencyBalance{"Currency_{currency}", StoredType::Int, "0", "economy",
+                                          "the balance of a package currency"};
+inline constexpr KeySpec kCharacterUnlocked{"Character_{character}", StoredType::Int, "0", "shell",
+                                            "1 once that character is unlocked"};
 
 // Every row, in the order of the docs.
 std::span<const KeySpec* const> KeyTable();

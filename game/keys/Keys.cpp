@@ -48,4 +48,11 @@ StoredKey<std::string> SfxToggle() {
   return {kSfxToggle, {}, std::string(kSfxToggle.fallback)};
 }
 
+StoredKey<int> CurrencyBalance(std::string_view currencyKey) {
+  return {kCurrencyBalance, {currencyKey}};
+}
+StoredKey<int> CharacterUnlocked(std::string_view characterKey) {
+  return {kCharacterUnlocked, {characterKey}};
+}
+
 }  // namespace keys

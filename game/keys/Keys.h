@@ -27,5 +27,9 @@ StoredKey<int> RunCount();
 // The settings panel's switches, "True" or "False"; written "True" at the first start.
 StoredKey<std::string> MusicToggle();
 StoredKey<std::string> SfxToggle();
+// The balance of a package currency, by the currency's key.
+StoredKey<int> CurrencyBalance(std::string_view currencyKey);
+// A character's unlock flag, by the character's key (written through ExtraPrefs as a bool).
+StoredKey<int> CharacterUnlocked(std::string_view characterKey);
 
 }  // namespace keys

@@ -2,8 +2,8 @@
 // keys, mouse and the console, driven by SDL events pushed between frames.
 #include <gtest/gtest.h>
 
-#include "tests/support/TempFolder.h"
 #include <stb_image.h>
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <functional>
@@ -12,6 +12,7 @@
 #include "GlTestWindow.h"
 #include "TestTown.h"
 #include "engine/render/BackAction.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -122,6 +123,38 @@ TEST_F(WindowedSessionTest, ScreenshotAfterSecondsIsAPngOfTheWindow) {
   stbi_image_free(pixels);
   EXPECT_TRUE(varied);
   std::filesystem::remove(file);
+}
+
+TEST_F(WindowedSessionTest, ALowerRenderScaleDrawsASmallerFrameWithTheWholeUi) {
+  TestTown town(world_);
+  engine::Camera::Main(world_)->renderScale = 0.5f;
+  auto& hud = world_.CreateObject("Hud");
+  hud.AddComponent<engine::Canvas>();
+  auto& corner = world_.CreateObject("Corner", &hud.transform());
+  auto& rect = corner.AddComponent<engine::RectTransform>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = {1.0f, 1.0f};
+  rect.sizeDelta = {160, 160};  // canvas units: 40 window pixels at this size
+  corner.AddComponent<engine::Image>().color = {1, 0, 0, 1};
+  engine::testing::TempFolder temp;
+  std::filesystem::path file = temp / "scaled.png";
+  options_.seconds = 0.1;
+  options_.screenshot = file.string();
+  ASSERT_EQ(RunWindowed(world_, options_), 0);
+
+  int w = 0, h = 0, n = 0;
+  stbi_uc* pixels = stbi_load(file.string().c_str(), &w, &h, &n, 3);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(w, kWindow.x / 2);
+  EXPECT_EQ(h, kWindow.y / 2);
+  // The corner square still sits in the frame's top right corner, at half its window size.
+  auto red = [&](int x, int y) {
+    const stbi_uc* p = pixels + (y * w + x) * 3;
+    return p[0] > 200 && p[1] < 60 && p[2] < 60;
+  };
+  EXPECT_TRUE(red(w - 5, 5));
+  EXPECT_TRUE(red(w - 18, 18));
+  EXPECT_FALSE(red(w - 25, 25));
+  stbi_image_free(pixels);
 }
 
 TEST_F(WindowedSessionTest, ScreenshotIntoMissingFolderIsBadInput) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ui/Text.h"
+#include "game/shell/presentation/CountingLabel.h"
 #include "tests/scenario/GameRun.h"
 #include "tests/support/CaseName.h"
 
@@ -49,7 +50,8 @@ TEST_F(SellingLoop, ApplesSoldAtTheStallAreCollectedAtTheCounterIntoTheStoredBal
   const int cash = end["cash"].get<int>();
   EXPECT_GT(cash, startCash) << end.dump();
   EXPECT_EQ(Stored("cash"), cash);
-  EXPECT_EQ(CashLabel(), std::to_string(cash));
+  // The label counts to each new balance; it is heading for the stored one.
+  EXPECT_EQ(game_->world().Find("#cashText")->GetComponent<CountingLabel>()->target(), cash);
 }
 
 TEST_F(SellingLoop, AHiredCashierIsBackAfterARestartAndServesWithoutThePlayer) {

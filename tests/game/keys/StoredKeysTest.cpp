@@ -43,6 +43,10 @@ const AccessorCase kAccessors[] = {
      &keys::kWorkersCapacityLevel, "town1WorkersCapacityLevel"},
     {"SuperWorker", keys::SuperWorker, &keys::kSuperWorker, "superWorker"},
     {"RunCount", keys::RunCount, &keys::kRunCount, "runCount"},
+    {"CurrencyBalance", [] { return keys::CurrencyBalance("gem"); }, &keys::kCurrencyBalance,
+     "Currency_gem"},
+    {"CharacterUnlocked", [] { return keys::CharacterUnlocked("baker"); },
+     &keys::kCharacterUnlocked, "Character_baker"},
 };
 
 class Accessors : public ::testing::TestWithParam<AccessorCase> {};
