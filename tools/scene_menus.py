@@ -25,14 +25,12 @@ PANELS = [
     ("moreGamesPanel", "More games", "MoreGamesTransition", "MoreGames", "MoreGames"),
     ("playerUpgradePanel", "Upgrades", "PlayerUpgradeSystemTransition", "PlayerUpgradeSystem",
      "PlayerUpgradeSystem"),
-    ("customizePanel", "Customise", "CustomizeTransition", "Customize", "Customize"),
 ]
 # The panel field of each operation on the transition manager.
 PANEL_FIELD = {"settingPanel": "Setting_Panel", "privacyPolicyPanel": "PrivacyPolicy_Panel",
                "rateUsPanel": "RateUs_Panel", "freeRewardPanel": "FreeReward_Panel",
                "noMoreCashPanel": "NoMoreCash_Panel", "cashShopPanel": "CashShop_Panel",
-               "moreGamesPanel": "MoreGames_Panel", "playerUpgradePanel": "PlayerUpgradeSystem_Panel",
-               "customizePanel": "Customize_Panel"}
+               "moreGamesPanel": "MoreGames_Panel", "playerUpgradePanel": "PlayerUpgradeSystem_Panel"}
 # The panels that stop the interstitial break while they are open (the menu bar does not).
 REGISTERED_PANELS = [oid for oid, *_ in PANELS]
 CASH_SHOP_BUTTONS = ["cashShopOffer", "cashShopFree"]
@@ -205,16 +203,10 @@ def player_upgrade_panel():
                         [call("#playerPanel", "PlayerStats", "IncreaseCapacity")])]
 
 
-def customize_panel():
-    """Left empty here: the character selection fills `customizeContent`."""
-    return [node("Content", "customizeContent", components=[rect((760, 820), (0, -60))])]
-
-
 CONTENT = {"settingPanel": settings_panel, "privacyPolicyPanel": privacy_panel,
            "rateUsPanel": rate_us_panel, "freeRewardPanel": free_reward_panel,
            "noMoreCashPanel": no_more_cash_panel, "cashShopPanel": cash_shop_panel,
-           "moreGamesPanel": more_games_panel, "playerUpgradePanel": player_upgrade_panel,
-           "customizePanel": customize_panel}
+           "moreGamesPanel": more_games_panel, "playerUpgradePanel": player_upgrade_panel}
 CLOSE_EXTRA = {"settingPanel": [call("#gameManager", "GameManager", "SettingsClose")],
                "cashShopPanel": [call("#gameManager", "GameManager", "CashShopClose")]}
 
@@ -226,7 +218,8 @@ def menu_bar():
                ("FreeReward", "ui/IconGift", [transition("FreeRewardTransition", "Forward")]),
                ("Upgrades", "ui/IconUpgrade",
                 [transition("PlayerUpgradeSystemTransition", "Forward")]),
-               ("Customize", "ui/IconCustomize", [transition("CustomizeTransition", "Forward")]),
+               # The character selection (its own full-screen panel) sets what this opens.
+               ("Customize", "ui/IconCustomize", []),
                ("RateUs", "ui/IconStar", [transition("RateUsTransition", "Forward")]),
                ("MoreGames", "ui/IconGames", [transition("MoreGamesTransition", "Forward")]),
                ("Share", "ui/IconShare", [call("#menus", "UIManager", "Share")])]

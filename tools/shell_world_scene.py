@@ -102,7 +102,7 @@ def customise_panel(g):
         g.label("Title", "Customise", (600, 90), (-120, 50), 60),
         g.label("Gems", "0", (600, 70), (-120, -50), 46, oid="customiseGems",
                 color=[0.62, 0.86, 1, 1]),
-        g.button("Close", "customiseClose", (110, 110), (400, 50), g.BUTTON_GREY,
+        g.button("Close", "customisePanelClose", (110, 110), (400, 50), g.BUTTON_GREY,
                  [g.call("#customisePanel", "GameObject", "SetActive", False),
                   g.call("#customiseStage", "GameObject", "SetActive", False)], "X")])
     top["children"][1]["components"].append({"type": "CountingLabel", "duration": 0.4,
@@ -139,6 +139,7 @@ def customise_panel(g):
                                  "characterParent": "#customiseStage", "rotateOnDrag": True,
                                  "rotationSpeed": 12}],
                     children=[top, bottom])
+    # What opens it; add_to gives these calls to the menu bar's customise button.
     opener = g.button("Customise", "customiseOpen", (220, 100), (-150, -190),
                       [0.45, 0.4, 0.85, 1],
                       [g.call("#customisePanel", "GameObject", "SetActive", True),
@@ -185,6 +186,14 @@ def add_to(scene, generator_globals):
     swaying_trees(g, templates)
     characters(g, templates, objects)
     hud = find(objects, "hud")
-    hud["children"] += [assistant(g), *customise_panel(g)]
+    opener, panel = customise_panel(g)
+    hud["children"] += [assistant(g), panel]
+    # The menu bar's customise button opens it, and the break waits while it is open.
+    menu_button = find(objects, "menuCustomize")
+    next(c for c in menu_button["components"] if c["type"] == "Button")["onClick"] = \
+        next(c for c in opener["components"] if c["type"] == "Button")["onClick"]
+    handler = next(c for c in find(objects, "gameManager")["components"]
+                   if c["type"] == "UIHandler")
+    handler["_uIObjects"].append("#customisePanel")
     # Last, so that every effect of the scene exists when the quality is applied.
     graphics_and_errors(g, objects)

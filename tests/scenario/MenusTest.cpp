@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuPanels,
                                            MenuCase{"menuShop", "cashShopPanel"},
                                            MenuCase{"menuFreeReward", "freeRewardPanel"},
                                            MenuCase{"menuUpgrades", "playerUpgradePanel"},
-                                           MenuCase{"menuCustomize", "customizePanel"},
+                                           MenuCase{"menuCustomize", "customisePanel"},
                                            MenuCase{"menuRateUs", "rateUsPanel"},
                                            MenuCase{"menuMoreGames", "moreGamesPanel"}),
                          [](const auto& info) { return std::string(info.param.panel); });

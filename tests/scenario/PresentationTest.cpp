@@ -67,7 +67,7 @@ class Presentation : public scenario::GameRun {
     return gfx->Child(gfx->ChildCount() - 1)->gameObject().name();
   }
   void Browse(int steps) {
-    Run("click #customiseOpen");
+    Run("click #menuCustomize");
     for (int i = 0; i < steps; ++i)
       Run("click #customiseNext");
     Run("step 1");
@@ -82,7 +82,7 @@ TEST_F(Presentation, ACharacterBoughtWithGemsIsWornAndStaysUnlockedAfterARestart
             "Buy for 80 gems");
   Run("click #customiseBuy");  // buys
   Run("click #customiseBuy");  // selects
-  Run("click #customiseClose");
+  Run("click #customisePanelClose");
   Run("step 1");
   EXPECT_EQ(Stored("Character_knight"), 1);
   EXPECT_EQ(Stored("Currency_gem"), 20);
