@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/ads/BannerStrips.h"
+
 namespace sdk::admob {
 
 struct AdRequest {
@@ -37,15 +39,8 @@ struct AdSize {
   static AdSize GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(int width);
 };
 
-enum class AdPosition {
-  Top = 0,
-  Bottom = 1,
-  TopLeft = 2,
-  TopRight = 3,
-  BottomLeft = 4,
-  BottomRight = 5,
-  Center = 6
-};
+// The SDK numbers banner positions as every network does.
+using AdPosition = sdk::ads::BannerPosition;
 
 enum class AdapterState { NotReady = 0, Ready = 1 };
 

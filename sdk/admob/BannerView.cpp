@@ -75,8 +75,7 @@ void BannerView::Loaded(bool filled, const std::string& error) {
                    AdapterResponseInfo{core->AdSource(AdFormat::Banner), "stand-in-source"});
   auto& strips = BannerStrips::Of(core->world);
   if (strip_) strips.Remove(strip_);
-  strip_ = strips.Add("AdMob", unitId_, {size_.Width, size_.Height},
-                      static_cast<sdk::ads::BannerPosition>(position_), kAdmobColour);
+  strip_ = strips.Add("AdMob", unitId_, {size_.Width, size_.Height}, position_, kAdmobColour);
   if (hidden_) strips.SetVisible(strip_, false);
   if (OnBannerAdLoaded) OnBannerAdLoaded();
   const double usd = core->Behaviour(AdFormat::Banner).RevenueUsd();
@@ -108,7 +107,7 @@ void BannerView::Hide() {
 void BannerView::SetPosition(AdPosition position) {
   position_ = position;
   if (auto core = core_.lock(); core && strip_) {
-    BannerStrips::Of(core->world).Move(strip_, static_cast<sdk::ads::BannerPosition>(position));
+    BannerStrips::Of(core->world).Move(strip_, position);
   }
 }
 

@@ -6,20 +6,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/ads/admob/AdMobInitialization.h"
 #include "sdk/core/Listeners.h"
 
 namespace TorvaskAssets::AppLovin {
 
-struct OnInitializedEvent {
-  float Delay = 0;
-  engine::Event<> Action;
-
-  template <class V>
-  void Visit(V&& v) {
-    v("Delay", Delay);
-    v("Action", Action);
-  }
-};
+// The same delayed scene event as the AdMob adapter's start-up raises.
+using OnInitializedEvent = AdMob::OnInitializedEvent;
 
 class AppLovinInitialization : public engine::Component {
  public:
