@@ -5,11 +5,11 @@
 namespace keys {
 
 std::span<const KeySpec* const> KeyTable() {
-  static constexpr std::array<const KeySpec*, 13> kTable{
+  static constexpr std::array<const KeySpec*, 14> kTable{
       &kCash,          &kPlayerSpeedLevel,  &kPlayerCapacityLevel,  &kPropertyOwned,
       &kCashDeposited, &kCashierHired,      &kLandConquered,        &kFirstCash,
       &kWorkers,       &kWorkersSpeedLevel, &kWorkersCapacityLevel, &kSuperWorker,
-      &kRunCount};
+      &kRunCount,      &kTutorial};
   return kTable;
 }
 

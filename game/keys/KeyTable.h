@@ -47,6 +47,8 @@ inline constexpr KeySpec kSuperWorker{"superWorker", StoredType::Int, "0", "popu
 
 inline constexpr KeySpec kRunCount{"runCount", StoredType::Int, "0", "shell",
                                    "1 once the game scene has been opened"};
+inline constexpr KeySpec kTutorial{"Tutorial", StoredType::Int, "0", "tutorial",
+                                   "the tutorial's current level (all towns)"};
 
 // Every row, in the order of the docs.
 std::span<const KeySpec* const> KeyTable();

@@ -42,4 +42,8 @@ StoredKey<int> RunCount() {
   return {kRunCount, {}};
 }
 
+StoredKey<int> Tutorial() {
+  return {kTutorial, {}};
+}
+
 }  // namespace keys

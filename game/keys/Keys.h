@@ -23,5 +23,7 @@ StoredKey<int> WorkersCapacityLevel(std::string_view townKey);
 // Whether the one free super worker has been used, in any town.
 StoredKey<int> SuperWorker();
 StoredKey<int> RunCount();
+// The tutorial's current level; it only grows, one per completed step.
+StoredKey<int> Tutorial();
 
 }  // namespace keys
