@@ -43,6 +43,7 @@ const AccessorCase kAccessors[] = {
      &keys::kWorkersCapacityLevel, "town1WorkersCapacityLevel"},
     {"SuperWorker", keys::SuperWorker, &keys::kSuperWorker, "superWorker"},
     {"RunCount", keys::RunCount, &keys::kRunCount, "runCount"},
+    {"Tutorial", keys::Tutorial, &keys::kTutorial, "Tutorial"},
 };
 
 class Accessors : public ::testing::TestWithParam<AccessorCase> {};
