@@ -125,6 +125,38 @@ TEST_F(TutorialManagerTest, FirstSaleLeadsFromTreeToStallToCounterThenStartsTheB
   EXPECT_EQ(manager.Level(), 4);
 }
 
+TEST_F(TutorialManagerTest, LevelTwoGlimpsesTheFirstCustomerBeforeTheTreeGoal) {
+  town.storedLevel = 2;
+  manager.Start();
+  RunFor(manager, 1.0f);
+  EXPECT_TRUE(town.customersAllowed);
+  EXPECT_FALSE(town.input) << "input stays off until the first customer is shown";
+  EXPECT_TRUE(town.cameraMoves.empty());
+  town.firstCustomerOut = true;
+  RunFor(manager, kGlimpseSeconds + 1.0f);
+  ASSERT_GE(town.cameraMoves.size(), 2u);
+  EXPECT_EQ(town.cameraMoves[0], (Target{K::FirstCustomer, 0}));
+  EXPECT_EQ(town.cameraMoves[1], (Target{K::Tree, 0}));
+  EXPECT_TRUE(town.input);
+}
+
+TEST_F(TutorialManagerTest, PodiumStepStartsTheBoostersOnlyOnceTheSuperWorkerIsCalled) {
+  town.storedLevel = 7;
+  manager.Start();
+  RunFor(manager, kGlimpseSeconds);
+  EXPECT_EQ(town.podiumShown, 1);
+  EXPECT_EQ(manager.ArrowTarget(), (Target{K::Podium, 0}));
+  EXPECT_EQ(town.boosterBegins, 0);
+  town.superWorker = true;
+  RunFor(manager, kFrame * 2);
+  EXPECT_EQ(town.boosterBegins, 1);
+  EXPECT_EQ(manager.ArrowTarget(), std::nullopt);
+  EXPECT_EQ(town.storedLevel, 7) << "the level rises after the super worker's glimpse";
+  RunFor(manager, kGlimpseSeconds);
+  EXPECT_EQ(town.cameraMoves.at(2), (Target{K::SuperWorker, 0}));
+  EXPECT_EQ(town.storedLevel, 8);
+}
+
 TEST_F(TutorialManagerTest, LastStepDestroysTheManager) {
   town.storedLevel = 30;
   manager.Start();
