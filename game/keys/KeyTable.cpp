@@ -5,7 +5,7 @@
 namespace keys {
 
 std::span<const KeySpec* const> KeyTable() {
-  static constexpr std::array<const KeySpec*, 17> kTable{&kCash,
+  static constexpr std::array<const KeySpec*, 18> kTable{&kCash,
                                                          &kPlayerSpeedLevel,
                                                          &kPlayerCapacityLevel,
                                                          &kPropertyOwned,
@@ -21,7 +21,8 @@ std::span<const KeySpec* const> KeyTable() {
                                                          &kMusicToggle,
                                                          &kSfxToggle,
                                                          &kCurrencyBalance,
-                                                         &kCharacterUnlocked};
+                                                         &kCharacterUnlocked,
+                                                         &kTutorial};
   return kTable;
 }
 

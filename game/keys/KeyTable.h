@@ -55,6 +55,8 @@ inline constexpr KeySpec kCurrencyBalance{"Currency_{currency}", StoredType::Int
                                           "the balance of a package currency"};
 inline constexpr KeySpec kCharacterUnlocked{"Character_{character}", StoredType::Int, "0", "shell",
                                             "1 once that character is unlocked"};
+inline constexpr KeySpec kTutorial{"Tutorial", StoredType::Int, "0", "tutorial",
+                                   "the tutorial's current level (all towns)"};
 
 // Every row, in the order of the docs.
 std::span<const KeySpec* const> KeyTable();

@@ -55,4 +55,8 @@ StoredKey<int> CharacterUnlocked(std::string_view characterKey) {
   return {kCharacterUnlocked, {characterKey}};
 }
 
+StoredKey<int> Tutorial() {
+  return {kTutorial, {}};
+}
+
 }  // namespace keys

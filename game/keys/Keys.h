@@ -31,5 +31,7 @@ StoredKey<std::string> SfxToggle();
 StoredKey<int> CurrencyBalance(std::string_view currencyKey);
 // A character's unlock flag, by the character's key (written through ExtraPrefs as a bool).
 StoredKey<int> CharacterUnlocked(std::string_view characterKey);
+// The tutorial's current level; it only grows, one per completed step.
+StoredKey<int> Tutorial();
 
 }  // namespace keys

@@ -47,6 +47,7 @@ const AccessorCase kAccessors[] = {
      "Currency_gem"},
     {"CharacterUnlocked", [] { return keys::CharacterUnlocked("baker"); },
      &keys::kCharacterUnlocked, "Character_baker"},
+    {"Tutorial", keys::Tutorial, &keys::kTutorial, "Tutorial"},
 };
 
 class Accessors : public ::testing::TestWithParam<AccessorCase> {};
