@@ -18,7 +18,12 @@ ORCHARD_REFLECT(BoosterManager) {
   r.Field("maxBounds", &BoosterManager::maxBounds);
   r.Field("playerRadius", &BoosterManager::playerRadius);
   r.Field("detectorRadius", &BoosterManager::detectorRadius);
+  r.Field("beginOnStart", &BoosterManager::beginOnStart);
   r.Method("Begin", &BoosterManager::Begin);
+}
+
+void BoosterManager::Start() {
+  if (beginOnStart) Begin();
 }
 
 void BoosterManager::Begin() {

@@ -35,6 +35,8 @@ class BoosterManager : public engine::Component {
   glm::vec2 maxBounds{10, 10};
   float playerRadius = 6.0f;
   float detectorRadius = 1.0f;
+  // Begins on the first frame; off when something else (the tutorial) calls Begin.
+  bool beginOnStart = false;
 
   // Starts both tracks; a second call changes nothing.
   void Begin();
@@ -46,6 +48,8 @@ class BoosterManager : public engine::Component {
   std::optional<glm::vec3> FindSpot();
 
   const std::array<Track, 2>& tracks() const { return tracks_; }
+
+  void Start() override;
 
  private:
   engine::Routine RunTrack(int trackIndex);
