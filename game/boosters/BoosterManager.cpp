@@ -58,7 +58,7 @@ engine::Routine BoosterManager::RunTrack(int trackIndex) {
     const ItemAndEffect& entry = item.itemsAndEffects[track.index];
     track.placed = booster;
     if (entry.Item) {
-      booster->Init(*entry.Item, ActionsFor(trackIndex, entry), item.lifetime);
+      booster->Init(*entry.Item, ActionsFor(trackIndex), item.lifetime);
     } else {
       engine::Log::Error("BoosterManager '" + gameObject().Path() + "': entry " +
                          std::to_string(track.index) + " of the " + track.name +
@@ -76,7 +76,7 @@ engine::Routine BoosterManager::RunTrack(int trackIndex) {
 
 // The entry's events are raised through a weak reference: the scene may end the manager while
 // a booster still lives.
-BoosterActions BoosterManager::ActionsFor(int trackIndex, const ItemAndEffect& entry) {
+BoosterActions BoosterManager::ActionsFor(int trackIndex) {
   const engine::Ref<BoosterManager> self(this);
   const int entryIndex = tracks_[trackIndex].index;
   auto raise = [self, trackIndex, entryIndex](engine::Event<> ItemAndEffect::*event) {
@@ -86,7 +86,6 @@ BoosterActions BoosterManager::ActionsFor(int trackIndex, const ItemAndEffect& e
       if (entryIndex < static_cast<int>(entries.size())) (entries[entryIndex].*event).Invoke();
     };
   };
-  (void)entry;
   BoosterActions a;
   a.entry = [self] {
     if (self) self->ShowInput(false);

@@ -54,7 +54,8 @@ class BoosterManager : public engine::Component {
  private:
   engine::Routine RunTrack(int trackIndex);
   const BoosterItem& ItemOf(int trackIndex) const;
-  BoosterActions ActionsFor(int trackIndex, const ItemAndEffect& entry);
+  // The actions for the entry the track offers now (its `index`).
+  BoosterActions ActionsFor(int trackIndex);
   bool IsFree(const glm::vec3& spot);
   void ShowInput(bool visible);
 
