@@ -1280,7 +1280,8 @@ def booster_offer(title, text, model):
                                    "ease": "OutBack", "autoPlay": False}], children=[
             label("Title", title, (760, 90), (0, 190), 60),
             label("Text", text, (760, 140), (0, 60), 42),
-            button("Watch", None, (520, 150), (0, -150), BUTTON_GREEN, [], "Watch ad", font=48)])])
+            button("Watch", None, (520, 150), (0, -150), BUTTON_GREEN, [], "Watch ad", font=48),
+            button("Close", None, (100, 100), (350, 220), BUTTON_GREY, [], "X")])])
     return group(title.replace(" ", ""), children=[
         group("Model", (0, 0.9, 0), children=model), popup])
 

@@ -59,6 +59,13 @@ void Booster::Init(const engine::SceneObject& gfx, BoosterActions actions, float
       button->onClick.AddListener([self] {
         if (self) self->WatchAd();
       });
+      // A button called "Close" is a second way out of the popup besides the backdrop.
+      for (auto* other : boosterObj->GetComponentsInChildren<engine::Button>(true)) {
+        if (other == button || other->gameObject().name() != kCloseButton) continue;
+        other->onClick.AddListener([self] {
+          if (self) self->Close();
+        });
+      }
     } else {
       engine::Log::Warning("Booster '" + gameObject().Path() + "': its visual has no button");
     }

@@ -2,6 +2,8 @@
 // An offer on the ground: standing on it for `delay` seconds opens its popup, whose button asks
 // for a rewarded ad; a granted reward runs the offer's effect and the booster dies. An ignored
 // booster dies after its lifetime, but never while its popup is open.
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/ui/Image.h"
@@ -10,6 +12,7 @@
 class Booster : public engine::Component {
  public:
   static constexpr float kDestroyDelay = 0.5f;  // seconds between dying and the object's end
+  static constexpr std::string_view kCloseButton = "Close";  // closes the popup, no ad
 
   // ---- template fields ----
   engine::Ref<engine::Image> circle;

@@ -67,6 +67,27 @@ TEST_F(BoosterLifetime, AnOpenPopupHoldsTheBoosterPastItsLifetimeUntilItCloses) 
   EXPECT_TRUE(booster->dying());
 }
 
+TEST_F(BoosterLifetime, TheCloseButtonClosesThePopupWithoutAnAd) {
+  yard.networks.admob->rewarded = true;
+  yard.manager->Begin();
+  yard.world.Step();
+  Booster* booster = yard.Placed();
+  ASSERT_NE(booster, nullptr);
+  yard.StandOn(*booster);
+  ASSERT_TRUE(booster->popupOpen());
+  engine::Button* close = nullptr;
+  for (auto* b : booster->boosterObj->GetComponentsInChildren<engine::Button>(true)) {
+    if (b->gameObject().name() == Booster::kCloseButton) close = b;
+  }
+  ASSERT_NE(close, nullptr);
+  ASSERT_TRUE(close->Click());
+  EXPECT_FALSE(booster->popupOpen());
+  EXPECT_TRUE(yard.joystick->activeSelf());
+  EXPECT_EQ(yard.OpenUI(), 0);
+  EXPECT_EQ(yard.Count("Cash.AdClicked"), 0);
+  EXPECT_FALSE(booster->dying());
+}
+
 TEST_F(BoosterLifetime, StandingShorterThanTheDelayOpensNothing) {
   yard.manager->Begin();
   yard.world.Step();

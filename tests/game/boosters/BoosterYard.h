@@ -69,6 +69,7 @@ class BoosterYard {
     engine::SceneObject& popup = world.CreateObject("Popup", &visual.transform());
     popup.AddComponent<engine::PointerTrigger>();
     world.CreateObject("Watch", &popup.transform()).AddComponent<engine::Button>();
+    world.CreateObject("Close", &popup.transform()).AddComponent<engine::Button>();
     return visual;
   }
 
