@@ -1276,6 +1276,91 @@ def with_footsteps(character):
     return character
 
 
+# ---- boosters ----------------------------------------------------------------------------------
+BOOSTER_GOLD = [0.98, 0.78, 0.2, 1]
+BRIEFCASE_CASH = 150
+
+
+def booster_template():
+    """The spot on the ground a booster stands on: a trigger, a ring that fills while the player
+    stands (the booster's `circle`), and the offer's visual copied under it."""
+    ring = group("Ring", (0, 0.04, 0), rot=(90, 0, 0), components=[
+        {"type": "Canvas", "renderMode": "WorldSpace"}, rect((160, 160)),
+        {"type": "Image", "color": RING, "raycastTarget": False}], children=[
+        group("Fill", oid="fill", active=False, components=[
+            rect((150, 150)), {"type": "Image", "imageType": "Filled", "fillMethod": "Radial360",
+                               "fillAmount": 0, "color": BOOSTER_GOLD, "raycastTarget": False}])])
+    ring["scale"] = 1.4 / 160
+    return group("Booster", oid="self", components=[
+        {"type": "Booster", "circle": "#fill:Image", "delay": 0.8},
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.5, 0], "size": [1.4, 1, 1.4]}],
+        children=[ring])
+
+
+def booster_offer(title, text, model):
+    """An offer's visual: the model floating over the spot and its popup (own screen canvas
+    over the HUD): a backdrop that closes on a tap and the button that asks for the ad."""
+    popup = group("Popup", oid="popup", active=False, components=[
+        {"type": "Canvas", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+         "matchWidthOrHeight": 0.5, "sortingOrder": 20},
+        rect((0, 0), stretch=True), {"type": "Image", "color": [0, 0, 0, 0.45]},
+        {"type": "PointerTrigger"}], children=[
+        group("Card", components=[rect((820, 560)), {"type": "Image", "color": PANEL_DARK},
+                                  {"type": "TweenAnimation", "animationType": "Scale",
+                                   "endValue": [0.6, 0.6, 0.6], "from": True, "duration": 0.3,
+                                   "ease": "OutBack", "autoPlay": False}], children=[
+            label("Title", title, (760, 90), (0, 190), 60),
+            label("Text", text, (760, 140), (0, 60), 42),
+            button("Watch", None, (520, 150), (0, -150), BUTTON_GREEN, [], "Watch ad", font=48),
+            button("Close", None, (100, 100), (350, 220), BUTTON_GREY, [], "X")])])
+    return group(title.replace(" ", ""), children=[
+        group("Model", (0, 0.9, 0), children=model), popup])
+
+
+def booster_offers():
+    """The templates of the offers: a briefcase of cash, shoes, gloves and the scooter."""
+    return {
+        "BoosterOffer": booster_template(),
+        "BriefcaseOffer": booster_offer("Briefcase", f"Watch an ad for {BRIEFCASE_CASH} cash",
+                                        [shape("Case", "box", [0.45, 0.28, 0.12, 1], (0, 0, 0),
+                                               (0.7, 0.5, 0.2)),
+                                         shape("Handle", "box", BOOSTER_GOLD, (0, 0.3, 0),
+                                               (0.3, 0.08, 0.08))]),
+        "ShoesOffer": booster_offer("Fast shoes", "Walk faster for a while",
+                                    [shape("Shoe", "box", WHITE, (0, 0, 0), (0.3, 0.18, 0.55))]),
+        "GlovesOffer": booster_offer("Strong gloves", "Carry more for a while",
+                                     [shape("Glove", "sphere", RED_STRIPE, (0, 0, 0),
+                                            (0.4, 0.4, 0.4))]),
+        "ScooterOffer": booster_offer("Scooter", "Faster and more to carry for a while",
+                                      [shape("Deck", "box", RED_STRIPE, (0, 0, 0),
+                                             (0.4, 0.08, 1.0))]),
+    }
+
+
+def booster_entry(template, effect):
+    return {"Item": f"${template}", "Effect": [effect]}
+
+
+def boosters():
+    """The booster manager: the briefcase track and the track of the player's boosts. It begins
+    on its own (`beginOnStart`) until the tutorial takes over its start."""
+    player = lambda method: call("#player", "Player", method)
+    return group("Boosters", oid="boosters", components=[
+        {"type": "BoosterManager", "player": "#player", "boosterTemplate": "$BoosterOffer",
+         "inputSystem": "#stick", "beginOnStart": True,
+         "briefcase": {"itemsAndEffects": [
+             booster_entry("BriefcaseOffer",
+                           call("#finance", "FinanceMinister", "Credit", BRIEFCASE_CASH))],
+             "lifetime": 25, "delay": 60},
+         "otherBoosters": {"itemsAndEffects": [
+             booster_entry("ShoesOffer", player("BoostSpeed")),
+             booster_entry("GlovesOffer", player("BoostCapacity")),
+             booster_entry("ScooterOffer", player("ScootyGoVroomVroom"))],
+             "lifetime": 25, "delay": 40},
+         "minBounds": [-6.5, -9.5], "maxBounds": [6.5, 21], "playerRadius": 5,
+         "detectorRadius": 0.9}])
+
+
 # ---- the scene -----------------------------------------------------------------------------------
 scene = {
     "name": "Game",
@@ -1294,6 +1379,7 @@ scene = {
         "Customer": customer_template(),
         "Worker": worker_template(),
         "SuperWorker": worker_template(super_worker=True),
+        **booster_offers(),
     },
     "objects": [
         {"id": "camera", "name": "Camera", "position": [0, 18.9, -16.8], "rotation": [52, 0, 0],
@@ -1318,6 +1404,7 @@ scene = {
         lands(),
         town1(),
         with_footsteps(player()),
+        boosters(),
         town2(),
         group("Pathways", children=[pathway("path0", TOWN_X[0]), pathway("path1", TOWN_X[1]),
                                     pathway("path2", TOWN_X[1] + 14)]),

@@ -1,6 +1,7 @@
 #include "app/runner/GameCommands.h"
 
 #include "app/runner/AdsState.h"
+#include "app/runner/BoostersState.h"
 #include "app/runner/PopulationState.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -176,7 +177,8 @@ void AddGameCommands(Automation& automation, engine::World& world) {
                             {"counter", CounterState(world)},
                             {"workers", WorkersState(automation, world)},
                             {"factories", FactoriesState(automation, world)},
-                            {"ads", AdsState(world)}};
+                            {"ads", AdsState(world)},
+                            {"boosters", BoostersState(automation, world)}};
       });
 }
 
