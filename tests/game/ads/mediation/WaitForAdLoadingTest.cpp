@@ -36,9 +36,9 @@ class WaitForAdLoading : public services::testing::ServicesWorld,
 
 TEST_P(WaitForAdLoading, EndsOnceAnalyticsIsReadyOrAtTheBound) {
   const WaitCase& k = GetParam();
-  const std::string config =
-      std::string(R"({"firebase": {"dependencyCheckSeconds": )") +
-      (k.analyticsReady ? "0.5" : "3600") + R"(}, "connectivity": {"internet": "yes"}})";
+  const std::string config = std::string(R"({"firebase": {"dependencyCheckSeconds": )") +
+                             (k.analyticsReady ? "0.5" : "3600") +
+                             R"(}, "connectivity": {"internet": "yes"}})";
   Install(config, false, k.reachable);
   Make<TorvaskAssets::Firebase::FirebaseManager>("Analytics");
   Make<TorvaskAssets::Networking::ConnectionDetector>("Connection");
@@ -46,7 +46,8 @@ TEST_P(WaitForAdLoading, EndsOnceAnalyticsIsReadyOrAtTheBound) {
   auto& loader = Make<Loader>("Loader");
   loader.StartRoutine(loader.Run(manager), "Loader.Run");
   constexpr double kFrame = 0.0625;
-  while (loader.doneAt < 0 && world_.time().time() < 30) world_.Step(kFrame);
+  while (loader.doneAt < 0 && world_.time().time() < 30)
+    world_.Step(kFrame);
   EXPECT_NEAR(loader.doneAt, k.endsAt, 2 * kFrame);
   EXPECT_EQ(log_.Contains(engine::LogLevel::Warning, "analytics is not ready after 10 s"),
             !k.analyticsReady);
