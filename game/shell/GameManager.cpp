@@ -49,9 +49,10 @@ void GameManager::OnLowMemory() {
 void GameManager::Update() {
   if ((UIHandler::Instance && UIHandler::Instance->IsUIActive()) || !_beginInterstitialAds) return;
   _timeTillNextAd -= time().deltaTime();
+  if (_timerDisplayed || _timeTillNextAd > COUNTDOWN_LEAD) return;
+  // Asked only once the countdown is due: each ask goes through every network's adapter.
   AdsManager* ads = AdsManager::Instance;
-  if (ads && ads->CanShow_Ads() && ads->Check_Any_Interstitial_Available() &&
-      _timeTillNextAd <= COUNTDOWN_LEAD && !_timerDisplayed) {
+  if (ads && ads->CanShow_Ads() && ads->Check_Any_Interstitial_Available()) {
     ReadySetInterstitial();
     _timerDisplayed = true;
   }
